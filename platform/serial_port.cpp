@@ -1,0 +1,141 @@
+#include "platform/serial_port.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace velmora::platform::serial {
+
+namespace {
+
+speed_t speedOf(int baud) {
+  switch (baud) {
+    case 300: return B300;
+    case 600: return B600;
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    default: return B0;
+  }
+}
+
+bool applySettings(int fd, const LineSettings& s) {
+  termios tio {};
+  if (::tcgetattr(fd, &tio) != 0) return false;
+  ::cfmakeraw(&tio);
+  if (s.baud != 0) {
+    speed_t speed = speedOf(s.baud);
+    if (speed == B0) return false;
+    ::cfsetispeed(&tio, speed);
+    ::cfsetospeed(&tio, speed);
+  }
+  tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB);
+  switch (s.dataBits) {
+    case 5: tio.c_cflag |= CS5; break;
+    case 6: tio.c_cflag |= CS6; break;
+    case 7: tio.c_cflag |= CS7; break;
+    default: tio.c_cflag |= CS8; break;
+  }
+  switch (s.parity) {
+    case Parity::None: break;
+    case Parity::Odd: tio.c_cflag |= PARENB | PARODD; break;
+    case Parity::Even: tio.c_cflag |= PARENB; break;
+    case Parity::Mark: tio.c_cflag |= PARENB | CMSPAR | PARODD; break;
+    case Parity::Space: tio.c_cflag |= PARENB | CMSPAR; break;
+  }
+  if (s.stopBits == 2) tio.c_cflag |= CSTOPB;
+  tio.c_cflag |= CLOCAL | CREAD;
+  tio.c_cc[VMIN] = 0;
+  tio.c_cc[VTIME] = 0;
+  return ::tcsetattr(fd, TCSANOW, &tio) == 0;
+}
+
+}  // namespace
+
+bool supportedBaud(int baud) { return baud == 0 || speedOf(baud) != B0; }
+
+int open(const std::string& devicePath, const LineSettings& settings) {
+  int fd = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (fd < 3) {  // keep 0 free as the "no port" value
+    int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    ::close(fd);
+    if (moved < 0) return -1;
+    fd = moved;
+  }
+  if (!::isatty(fd) || ::ioctl(fd, TIOCEXCL) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  if (!applySettings(fd, settings)) {
+    ::ioctl(fd, TIOCNXCL);
+    ::close(fd);
+    return -2;
+  }
+  ::tcflush(fd, TCIOFLUSH);
+  return fd;
+}
+
+void close(int fd) {
+  if (fd <= 0) return;
+  ::ioctl(fd, TIOCNXCL);
+  ::close(fd);
+}
+
+bool writeAll(int fd, std::span<const std::uint8_t> data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      // The output queue is full: wait for it to drain (a pending write).
+      pollfd p {fd, POLLOUT, 0};
+      if (::poll(&p, 1, 3000) <= 0) return false;
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
+int queued(int fd) {
+  int n = 0;
+  if (::ioctl(fd, FIONREAD, &n) != 0) return -1;
+  return n;
+}
+
+void purgeInput(int fd) { ::tcflush(fd, TCIFLUSH); }
+
+bool waitReadable(int fd, int timeoutMs) {
+  pollfd p {fd, POLLIN, 0};
+  for (;;) {
+    int r = ::poll(&p, 1, timeoutMs < 0 ? 0 : timeoutMs);
+    if (r < 0 && errno == EINTR) continue;
+    return r > 0 && (p.revents & POLLIN) != 0;
+  }
+}
+
+int readSome(int fd, std::uint8_t* buf, std::size_t capacity) {
+  for (;;) {
+    ssize_t n = ::read(fd, buf, capacity);
+    if (n >= 0) return static_cast<int>(n);
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN) return 0;
+    return -1;
+  }
+}
+
+}  // namespace velmora::platform::serial

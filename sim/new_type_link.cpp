@@ -1,0 +1,81 @@
+#include "sim/new_type_link.h"
+
+#include <string>
+
+#include "sim/diagnostics.h"
+#include "sim/new_type_commands.h"
+
+namespace velsim {
+
+namespace {
+
+// The frame as it leaves the terminal, spoiled while a bad-checksum fault is armed.
+Bytes on_the_wire(CardTerminal& terminal, Bytes frame) {
+  if (terminal.faults().bad_checksums.take()) frame.back() ^= 0xFF;
+  return frame;
+}
+
+Bytes resend_last_frame(CardTerminal& terminal, std::string_view where) {
+  auto last = terminal.snapshot().last_frame;
+  if (!last) {
+    note(where, "retransmission requested before the terminal sent anything");
+    return {};
+  }
+  return on_the_wire(terminal, std::move(*last));
+}
+
+Bytes answer_control(CardTerminal& terminal, const ShortBody& control, std::string_view where) {
+  switch (control.code) {
+    case kControlAcknowledge:
+      terminal.update([&](TerminalState& s) { s.acknowledged.push_back(control.arg); });
+      return {};
+    case kControlRetransmit:
+      return resend_last_frame(terminal, where);
+    default:
+      note(where, "unknown control code " + std::to_string(control.code));
+      return {};
+  }
+}
+
+Reply run_command(CardTerminal& terminal, const CommandFrame& command, std::string_view where) {
+  if (terminal.faults().refusals.take()) return {status_body(kStatusRefused)};
+  if (const auto handler = find_command_handler(command.command)) return handler(terminal, command);
+  note(where, "unknown command " + std::to_string(command.command));
+  return {status_body(kStatusRefused)};
+}
+
+}  // namespace
+
+Bytes send_new_type_frame(CardTerminal& terminal, ByteView body) {
+  Bytes stale;
+  const auto fresh = terminal.update([&](TerminalState& s) {
+    const auto sequence = ++s.last_sequence;
+    auto frame = encode_new_frame(sequence, body);
+    if (terminal.faults().stale_replies.take()) {
+      stale = s.last_frame ? *s.last_frame
+                           : encode_new_frame(static_cast<std::uint8_t>(sequence - 1), status_body(kStatusDone));
+    }
+    s.last_frame = frame;
+    return frame;
+  });
+  append(stale, on_the_wire(terminal, fresh));
+  return stale;
+}
+
+Bytes answer_new_type_frame(CardTerminal& terminal, const NewFrame& frame, std::string_view where) {
+  if (const auto control = parse_short_body(frame.body)) return answer_control(terminal, *control, where);
+  const auto command = parse_command_body(frame.body);
+  if (!command) {
+    note(where, "frame body too short: " + to_hex(frame.body));
+    return {};
+  }
+  if (terminal.faults().silent_commands.take()) {
+    note(where, "ignoring command " + std::to_string(command->command) + " (silence fault)");
+    return {};
+  }
+  Bytes out;
+  for (const auto& body : run_command(terminal, *command, where)) append(out, send_new_type_frame(terminal, body));
+  return out;
+}
+
+}  // namespace velsim

@@ -1,0 +1,18 @@
+// The terminal's side of a new-type link: answering host frames, numbering
+// the terminal's own frames and applying the faults armed on replies.
+#pragma once
+
+#include <string_view>
+
+#include "sim/card_terminal.h"
+#include "sim/frames.h"
+
+namespace velsim {
+
+// Bytes to send back for one valid frame from the host (possibly none).
+Bytes answer_new_type_frame(CardTerminal& terminal, const NewFrame& frame, std::string_view where);
+
+// A fresh frame from the terminal with the next sequence byte.
+Bytes send_new_type_frame(CardTerminal& terminal, ByteView body);
+
+}  // namespace velsim

@@ -1,0 +1,58 @@
+// Exports that touch only the link layer: version, errors, ports held open
+// for real-time reading, and the generation probe.
+#include "termlink/errors.h"
+#include "termlink/export.h"
+#include "termlink/handshake.h"
+#include "termlink/lan_link.h"
+#include "termlink/library_state.h"
+#include "termlink/serial_link.h"
+#include "termlink/termlink.h"
+
+using namespace termlink;
+
+namespace {
+
+int generationOf(const Endpoint& endpoint) {
+  if (handshake(endpoint) != 0) return -1;
+  const bool newType = isNewType();
+  closeLink();
+  return newType ? 1 : 0;
+}
+
+}  // namespace
+
+TERMLINK_EXPORT const char* _GETVERSION(void) {
+  return guarded([] { return textResult(lib().settings.DLLVERSION); }, "");
+}
+
+TERMLINK_EXPORT int _GETLASTERROR(void) { return lib().lastError; }
+
+TERMLINK_EXPORT const char* _GETLASTERRORMSG(int code) {
+  return guarded([code] { return textResult(errorText(code)); }, "");
+}
+
+TERMLINK_EXPORT int _STARTCOMM(int port) {
+  return guarded([port] { return serial_link::open(port); }, 0);
+}
+
+TERMLINK_EXPORT int _STOPCOMM(int handle) {
+  return guarded([handle] {
+    serial_link::close(handle);
+    return 0;
+  }, 0);
+}
+
+TERMLINK_EXPORT int _LANCLOSESOCK(int socket) {
+  return guarded([socket] {
+    if (socket != -1) lan_link::close(socket);
+    return 0;
+  }, 0);
+}
+
+TERMLINK_EXPORT int _ISNEWOLD(int machine, int port) {
+  return guarded([=] { return generationOf(Endpoint::serial(machine, port)); }, -1);
+}
+
+TERMLINK_EXPORT int _LANISNEWOLD(const char* ip) {
+  return guarded([ip] { return generationOf(Endpoint::network(ip)); }, -1);
+}
