@@ -1,0 +1,131 @@
+#include "sim/line_session.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "sim/diagnostics.h"
+#include "sim/new_type_link.h"
+#include "termlink/wire_constants.h"
+
+namespace velsim {
+namespace wire = termlink::wire;
+
+namespace {
+constexpr std::size_t kSkippedBytesShown = 64;
+}  // namespace
+
+LineSession::LineSession(std::vector<std::shared_ptr<CardTerminal>> terminals, Addressing addressing,
+                         std::string where)
+    : terminals_(std::move(terminals)), addressing_(addressing), where_(std::move(where)) {
+  if (terminals_.empty()) throw std::invalid_argument("a line needs at least one terminal");
+  if (addressing_ == Addressing::Lan && terminals_.size() != 1) {
+    throw std::invalid_argument("a LAN endpoint serves exactly one terminal");
+  }
+}
+
+Bytes LineSession::feed(ByteView input) {
+  append(pending_, input);
+  Bytes out;
+  std::size_t pos = 0;
+  while (pos < pending_.size()) {
+    const auto rest = ByteView(pending_).subspan(pos);
+    const auto step = take_frame(rest, out);
+    if (step.wait) break;
+    if (step.consumed == 0) {
+      skipped_.push_back(rest[0]);
+      ++pos;
+      continue;
+    }
+    report_skipped();
+    pos += step.consumed;
+  }
+  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(pos));
+  report_skipped();
+  return out;
+}
+
+LineSession::Step LineSession::take_frame(ByteView rest, Bytes& out) {
+  const auto wake = scan_wake_frame(rest);
+  if (wake.status == ScanStatus::NeedMore) return {.wait = true};
+  if (wake.status == ScanStatus::Match) {
+    append(out, on_wake(wake.frame));
+    return {.consumed = wake.size};
+  }
+  if (!active_) return {};
+  return active_->generation() == Generation::NewType ? take_new_type(rest, out) : take_old_type(rest, out);
+}
+
+LineSession::Step LineSession::take_new_type(ByteView rest, Bytes& out) {
+  const auto scan = scan_new_frame(rest);
+  switch (scan.status) {
+    case ScanStatus::NeedMore:
+      return {.wait = true};
+    case ScanStatus::Match:
+      append(out, answer_new_type_frame(*active_, scan.frame, where_));
+      return {.consumed = scan.size};
+    case ScanStatus::BadChecksum:
+      note(where_, "new-type frame with a wrong checksum: " + to_hex(rest.first(scan.size)));
+      return {.consumed = scan.size};
+    case ScanStatus::NoMatch:
+      break;
+  }
+  return {};
+}
+
+LineSession::Step LineSession::take_old_type(ByteView rest, Bytes& out) {
+  if (old_.expects_nak() && rest[0] == wire::kNak) {
+    append(out, old_.on_nak(*active_));
+    return {.consumed = 1};
+  }
+  if (!old_.expects_data()) return {};
+  const auto scan = scan_old_frame(rest);
+  switch (scan.status) {
+    case ScanStatus::NeedMore:
+      return {.wait = true};
+    case ScanStatus::Match:
+      append(out, old_.on_data_frame(*active_, scan.frame.payload, where_));
+      return {.consumed = scan.size};
+    case ScanStatus::BadChecksum:
+      append(out, old_.on_bad_data_frame(where_));
+      return {.consumed = scan.size};
+    case ScanStatus::NoMatch:
+      break;
+  }
+  return {};
+}
+
+Bytes LineSession::on_wake(const WakeFrame& wake) {
+  active_ = nullptr;
+  old_.reset();
+  auto* target = addressed(wake.address);
+  if (!target) {
+    if (addressing_ == Addressing::Lan) note(where_, "wake-up for address " + std::to_string(wake.address));
+    return {};
+  }
+  if (target->faults().silent_wakeups.take()) {
+    note(where_, "not answering wake-up (silence fault)");
+    return {};
+  }
+  active_ = target;
+  auto answer = target->generation() == Generation::NewType ? target->wake_answer()
+                                                             : old_.on_wake(*target, wake.command);
+  if (const auto wrong = target->faults().wrong_wakeup_answer.take()) answer = *wrong;
+  return {answer};
+}
+
+CardTerminal* LineSession::addressed(std::uint8_t address) const {
+  if (addressing_ == Addressing::Lan) return address == wire::kLanAddress ? terminals_.front().get() : nullptr;
+  const auto found = std::find_if(terminals_.begin(), terminals_.end(),
+                                  [&](const auto& t) { return t->machine_number() == address; });
+  return found == terminals_.end() ? nullptr : found->get();
+}
+
+void LineSession::report_skipped() {
+  if (skipped_.empty()) return;
+  const auto shown = ByteView(skipped_).first(std::min(skipped_.size(), kSkippedBytesShown));
+  note(where_, "skipped " + std::to_string(skipped_.size()) + " bytes: " + to_hex(shown) +
+                   (shown.size() < skipped_.size() ? " ..." : ""));
+  skipped_.clear();
+}
+
+}  // namespace velsim

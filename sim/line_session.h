@@ -1,0 +1,54 @@
+// Stream parser of one line: takes the bytes a host sends, whatever the
+// chunking, and returns the terminals' answers. A wake-up frame makes the
+// addressed terminal the active one until the next wake-up frame; bytes that
+// fit nothing expected are noted and skipped.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sim/card_terminal.h"
+#include "sim/frames.h"
+#include "sim/old_type_exchange.h"
+
+namespace velsim {
+
+enum class Addressing {
+  MachineNumber,  // serial line: the wake-up address is the machine number
+  Lan,            // one terminal, the wake-up address must be the LAN address (250)
+};
+
+class LineSession {
+ public:
+  LineSession(std::vector<std::shared_ptr<CardTerminal>> terminals, Addressing addressing, std::string where);
+
+  // Bytes to send back, in order, for everything `input` completed.
+  Bytes feed(ByteView input);
+
+  // The terminal the last wake-up addressed, if it heard it.
+  CardTerminal* active() const { return active_; }
+
+ private:
+  struct Step {
+    bool wait = false;         // a frame has begun; wait for the rest
+    std::size_t consumed = 0;  // 0 and not waiting: no frame starts here
+  };
+
+  Step take_frame(ByteView rest, Bytes& out);
+  Step take_new_type(ByteView rest, Bytes& out);
+  Step take_old_type(ByteView rest, Bytes& out);
+  Bytes on_wake(const WakeFrame& wake);
+  CardTerminal* addressed(std::uint8_t address) const;
+  void report_skipped();
+
+  std::vector<std::shared_ptr<CardTerminal>> terminals_;
+  Addressing addressing_;
+  std::string where_;
+  Bytes pending_;
+  Bytes skipped_;
+  CardTerminal* active_ = nullptr;
+  OldTypeExchange old_;
+};
+
+}  // namespace velsim

@@ -1,0 +1,50 @@
+#include "sim/reply_writer.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "sim/diagnostics.h"
+
+namespace velsim {
+
+namespace {
+
+constexpr int kDrainTimeoutMs = 1000;
+
+ssize_t write_some(int fd, Channel channel, ByteView bytes) {
+  if (channel == Channel::Socket) return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  return ::write(fd, bytes.data(), bytes.size());
+}
+
+bool wait_writable(int fd) {
+  pollfd p{fd, POLLOUT, 0};
+  return ::poll(&p, 1, kDrainTimeoutMs) > 0 && (p.revents & POLLOUT);
+}
+
+}  // namespace
+
+bool send_reply(int fd, Channel channel, ByteView bytes, std::string_view where) {
+  while (!bytes.empty()) {
+    const auto written = write_some(fd, channel, bytes);
+    if (written > 0) {
+      bytes = bytes.subspan(static_cast<std::size_t>(written));
+    } else if (written < 0 && errno == EINTR) {
+      continue;
+    } else if (written < 0 && errno == EAGAIN && wait_writable(fd)) {
+      continue;
+    } else {
+      const int error = written < 0 ? errno : 0;
+      note(where, "dropping " + std::to_string(bytes.size()) + " reply bytes: " +
+                      (error == EAGAIN ? std::string("nobody reads the line") : std::strerror(error)));
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace velsim

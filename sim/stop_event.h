@@ -1,0 +1,23 @@
+// Wakes an endpoint thread out of poll() when its owner shuts it down.
+#pragma once
+
+#include <chrono>
+
+#include "sim/unique_fd.h"
+
+namespace velsim {
+
+class StopEvent {
+ public:
+  StopEvent();
+  void notify();
+  // Becomes readable once notify() was called.
+  int fd() const { return fd_.get(); }
+  // Sleeps up to `pause`; true when the stop came first.
+  bool wait_for(std::chrono::milliseconds pause) const;
+
+ private:
+  UniqueFd fd_;
+};
+
+}  // namespace velsim

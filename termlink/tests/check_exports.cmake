@@ -1,0 +1,18 @@
+# Fails unless the dynamic symbols a library defines are exactly those of
+# the export list. Called with -DNM=... -DLIB=... -DLIST=...
+execute_process(COMMAND ${NM} -D --defined-only ${LIB} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIB}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${out}")
+set(defined "")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^[0-9a-fA-F]* *[A-Za-z] " "" name "${line}")
+  list(APPEND defined "${name}")
+endforeach()
+list(SORT defined)
+file(STRINGS ${LIST} expected)
+list(SORT expected)
+if(NOT defined STREQUAL expected)
+  message(FATAL_ERROR "exports of ${LIB}:\n  ${defined}\nexpected:\n  ${expected}")
+endif()
