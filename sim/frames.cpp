@@ -29,7 +29,7 @@ struct FrameLayout {
 struct Delimited {
   ScanStatus status;
   std::size_t size = 0;
-  ByteView body;
+  ByteView body = {};
 };
 
 Delimited delimit(ByteView input, const FrameLayout& layout) {

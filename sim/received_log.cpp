@@ -32,4 +32,10 @@ bool ReceivedLog::wait_for_size(std::size_t count, std::chrono::milliseconds tim
   return grown_.wait_for(lock, timeout, [&] { return bytes_.size() >= count; });
 }
 
+bool ReceivedLog::wait_until(const std::function<bool(const Traffic&)>& ready,
+                             std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(mutex_);
+  return grown_.wait_for(lock, timeout, [&] { return ready(scan_traffic(bytes_)); });
+}
+
 }  // namespace velsim

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -26,8 +27,10 @@ class ReceivedLog {
   std::vector<NewFrame> new_frames() const { return traffic().new_frames; }
   std::vector<OldFrame> old_frames() const { return traffic().old_frames; }
 
-  // Waits until at least `count` bytes are in the log; false on timeout.
+  // The endpoint's thread logs bytes a moment after the host wrote them, so a
+  // test checks the log after waiting for what it expects; false on timeout.
   bool wait_for_size(std::size_t count, std::chrono::milliseconds timeout) const;
+  bool wait_until(const std::function<bool(const Traffic&)>& ready, std::chrono::milliseconds timeout) const;
 
  private:
   mutable std::mutex mutex_;
