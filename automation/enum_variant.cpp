@@ -1,0 +1,7 @@
+#include "automation/enum_variant.h"
+
+namespace velmora::automation {
+
+IEnumVariant::~IEnumVariant() = default;
+
+}  // namespace velmora::automation

@@ -1,0 +1,44 @@
+#include "automation/object_creation.h"
+
+#include "automation/plugin_loader.h"
+#include "automation/server_registration.h"
+
+namespace velmora::automation {
+
+ObjectCreationError::ObjectCreationError(CreationFailure failure, const std::string& description)
+    : AutomationError("Automation", description), failure_(failure) {}
+
+ObjectCreationError::~ObjectCreationError() = default;
+
+ObjectRef createObject(const RegistryStore& store, const ClassId& classId) {
+  if (auto reason = store.distrustReason()) {
+    throw ObjectCreationError(CreationFailure::untrustedStore,
+                              "refusing the registry store: " + *reason);
+  }
+  std::optional<std::string> path;
+  try {
+    path = serverPathOf(store.read(), classId);
+  } catch (const RegistryError& e) {
+    throw ObjectCreationError(CreationFailure::classNotRegistered, e.what());
+  }
+  if (!path) {
+    throw ObjectCreationError(CreationFailure::classNotRegistered,
+                              "class " + classId.text() + " is not registered");
+  }
+  CreateObjectFunction* factory = loadPluginFactory(*path);
+  ObjectRef object;
+  switch (factory(classId.text().c_str(), &object)) {
+    case kPluginOk:
+      if (object) return object;
+      break;
+    case kPluginClassNotAvailable:
+      throw ObjectCreationError(CreationFailure::classNotAvailable,
+                                *path + " does not serve class " + classId.text());
+    default:
+      break;
+  }
+  throw ObjectCreationError(CreationFailure::creationFailed,
+                            *path + " failed to create an object of class " + classId.text());
+}
+
+}  // namespace velmora::automation

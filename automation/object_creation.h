@@ -1,0 +1,52 @@
+// Creating an object by class identifier: the registry store names the
+// shared object that serves the class, the object is loaded (once, never
+// unloaded) and its factory makes the object.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "automation/automation_api.h"
+#include "automation/automation_error.h"
+#include "automation/class_id.h"
+#include "automation/registry_store.h"
+#include "automation/variant.h"
+
+namespace velmora::automation {
+
+enum class CreationFailure {
+  classNotRegistered,   // no server recorded for the class
+  untrustedStore,       // the store file may not decide what code is loaded
+  untrustedServerPath,  // the recorded path is relative or the file is not safe to load
+  serverNotLoadable,    // the shared object does not load
+  noFactory,            // the shared object exports no factory
+  classNotAvailable,    // the factory does not serve the class
+  creationFailed,       // the factory failed to make the object
+  noInterface,          // the object lacks the interface asked for
+};
+
+class VELMORA_AUTOMATION_API ObjectCreationError : public AutomationError {
+ public:
+  ObjectCreationError(CreationFailure failure, const std::string& description);
+  ~ObjectCreationError() override;
+
+  CreationFailure failure() const { return failure_; }
+
+ private:
+  CreationFailure failure_;
+};
+
+// Throws ObjectCreationError.
+VELMORA_AUTOMATION_API ObjectRef createObject(const RegistryStore& store, const ClassId& classId);
+
+template <typename Interface>
+std::shared_ptr<Interface> createObjectAs(const RegistryStore& store, const ClassId& classId) {
+  auto object = std::dynamic_pointer_cast<Interface>(createObject(store, classId));
+  if (!object) {
+    throw ObjectCreationError(CreationFailure::noInterface,
+                              "the object of class " + classId.text() + " lacks the interface asked for");
+  }
+  return object;
+}
+
+}  // namespace velmora::automation

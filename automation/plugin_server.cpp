@@ -1,0 +1,57 @@
+#include "automation/plugin_server.h"
+
+#include <vector>
+
+#include "automation/library_path.h"
+#include "automation/registry_store.h"
+
+namespace velmora::automation {
+namespace {
+
+std::vector<ServerClass> serverClasses(std::span<const PluginClass> classes) {
+  std::vector<ServerClass> servers;
+  for (const PluginClass& c : classes) servers.push_back(c.server);
+  return servers;
+}
+
+}  // namespace
+
+int createPluginObject(std::span<const PluginClass> classes, const char* classId,
+                       ObjectRef* object) noexcept {
+  if (classId == nullptr || object == nullptr) return kPluginFailed;
+  const auto id = ClassId::parse(classId);
+  for (const PluginClass& c : classes) {
+    if (!id || c.server.classId != *id) continue;
+    try {
+      *object = c.create();
+      return *object ? kPluginOk : kPluginFailed;
+    } catch (...) {
+      return kPluginFailed;
+    }
+  }
+  return kPluginClassNotAvailable;
+}
+
+bool registerPluginClasses(std::span<const PluginClass> classes, const void* anchor) noexcept {
+  try {
+    const std::string path = libraryPathOf(anchor);
+    if (path.empty()) return false;
+    const auto servers = serverClasses(classes);
+    RegistryStore::system().update([&](RegistryKey& root) { registerServerClasses(root, path, servers); });
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool unregisterPluginClasses(std::span<const PluginClass> classes) noexcept {
+  try {
+    const auto servers = serverClasses(classes);
+    RegistryStore::system().update([&](RegistryKey& root) { unregisterServerClasses(root, servers); });
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace velmora::automation

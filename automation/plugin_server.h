@@ -1,0 +1,32 @@
+// The plug-in side of object creation and self-registration: a plug-in
+// lists the classes it serves and implements its three exports
+// (plugin_abi.h) with these functions.
+#pragma once
+
+#include <functional>
+#include <span>
+
+#include "automation/automation_api.h"
+#include "automation/plugin_abi.h"
+#include "automation/server_registration.h"
+
+namespace velmora::automation {
+
+struct PluginClass {
+  ServerClass server;
+  std::function<ObjectRef()> create;
+};
+
+// The factory export: never throws.
+VELMORA_AUTOMATION_API int createPluginObject(std::span<const PluginClass> classes,
+                                              const char* classId, ObjectRef* object) noexcept;
+
+// Records every class in the process's registry store with the absolute
+// path of the shared object that contains `anchor` (the address of
+// something private to the plug-in). False when the path cannot be told or
+// the store cannot be written.
+VELMORA_AUTOMATION_API bool registerPluginClasses(std::span<const PluginClass> classes,
+                                                  const void* anchor) noexcept;
+VELMORA_AUTOMATION_API bool unregisterPluginClasses(std::span<const PluginClass> classes) noexcept;
+
+}  // namespace velmora::automation
