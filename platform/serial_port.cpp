@@ -81,7 +81,8 @@ int open(const std::string& devicePath, const LineSettings& settings) {
     ::close(fd);
     return -2;
   }
-  ::tcflush(fd, TCIOFLUSH);
+  // Bytes the line delivered before this open belong to nobody.
+  ::tcflush(fd, TCIFLUSH);
   return fd;
 }
 

@@ -19,7 +19,7 @@ struct LineSettings {
 };
 
 // Opens a device for reading and writing, exclusive, raw, with the given
-// line settings, and discards whatever was queued. -1 when the device cannot
+// line settings, and discards whatever was received before. -1 when the device cannot
 // be opened; -2 when it opened but the settings could not be applied (the
 // device is closed again).
 int open(const std::string& devicePath, const LineSettings& settings);
