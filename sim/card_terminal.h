@@ -15,6 +15,8 @@
 #include "sim/bytes.h"
 #include "sim/date_time.h"
 #include "sim/faults.h"
+#include "sim/record_store.h"
+#include "sim/rosters.h"
 
 namespace velsim {
 
@@ -41,6 +43,12 @@ struct TerminalState {
   // the commands without data that were carried out, in order.
   std::map<std::uint8_t, Bytes> old_command_data;
   std::vector<std::uint8_t> old_commands_run;
+
+  // Card, name and message lists, bells, old-type roster data.
+  Rosters rosters;
+
+  // Stored punches and the record dialogues under way.
+  RecordStore records;
 
   // New-type link numbering. The first frame the terminal sends carries 1.
   std::uint8_t last_sequence = 0;

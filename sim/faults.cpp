@@ -28,11 +28,36 @@ unsigned FaultByte::pending() const {
   return remaining_;
 }
 
+void FaultAfter::arm(std::size_t records) {
+  std::lock_guard lock(mutex_);
+  after_ = records;
+}
+
+void FaultAfter::disarm() {
+  std::lock_guard lock(mutex_);
+  after_.reset();
+}
+
+bool FaultAfter::due(std::size_t records_sent) {
+  std::lock_guard lock(mutex_);
+  if (!after_ || records_sent < *after_) return false;
+  after_.reset();
+  return true;
+}
+
+bool FaultAfter::armed() const {
+  std::lock_guard lock(mutex_);
+  return after_.has_value();
+}
+
 void Faults::clear() {
-  for (auto* counter : {&silent_wakeups, &silent_commands, &bad_checksums, &stale_replies, &refusals}) {
+  for (auto* counter : {&silent_wakeups, &silent_commands, &bad_checksums, &stale_replies, &refusals,
+                        &repeated_record_frames, &wrong_check_values}) {
     counter->arm(0);
   }
   wrong_wakeup_answer.arm(0, 0);
+  silence_after_records.disarm();
+  hang_up_after_records.disarm();
 }
 
 }  // namespace velsim

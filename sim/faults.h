@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -32,6 +33,20 @@ class FaultByte {
   unsigned remaining_ = 0;
 };
 
+// Armed with a number of records k: due once k records have gone out in a
+// download, then disarmed.
+class FaultAfter {
+ public:
+  void arm(std::size_t records);
+  void disarm();
+  bool due(std::size_t records_sent);
+  bool armed() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::optional<std::size_t> after_;
+};
+
 struct Faults {
   // Wake-ups addressed to the terminal that it neither answers nor acts on.
   FaultCounter silent_wakeups;
@@ -46,6 +61,18 @@ struct Faults {
   // Commands refused: status 0x15 on new-type; on old-type 0x15 to the data
   // frame, or to the wake-up when the command carries no data.
   FaultCounter refusals;
+
+  // Record downloads: a record frame sent twice (new-type: the same frame,
+  // sequence byte included, again before the next one; old-type: the frame
+  // again instead of the next one).
+  FaultCounter repeated_record_frames;
+  // End frames of downloads whose check value does not match the records.
+  FaultCounter wrong_check_values;
+  // The terminal falls silent in the middle of a download.
+  FaultAfter silence_after_records;
+  // The terminal drops a LAN connection in the middle of a download; on a
+  // serial line it falls silent.
+  FaultAfter hang_up_after_records;
 
   void clear();
 };

@@ -5,6 +5,7 @@
 
 #include "sim/diagnostics.h"
 #include "sim/new_type_link.h"
+#include "sim/new_type_records.h"
 #include "termlink/wire_constants.h"
 
 namespace velsim {
@@ -23,9 +24,9 @@ LineSession::LineSession(std::vector<std::shared_ptr<CardTerminal>> terminals, A
   }
 }
 
-Bytes LineSession::feed(ByteView input) {
+LineOutput LineSession::answer(ByteView input) {
   append(pending_, input);
-  Bytes out;
+  LineOutput out;
   std::size_t pos = 0;
   while (pos < pending_.size()) {
     const auto rest = ByteView(pending_).subspan(pos);
@@ -44,24 +45,35 @@ Bytes LineSession::feed(ByteView input) {
   return out;
 }
 
-LineSession::Step LineSession::take_frame(ByteView rest, Bytes& out) {
+bool LineSession::expects_unprompted() const {
+  return addressing_ == Addressing::Lan && active_ != nullptr && active_->generation() == Generation::NewType &&
+         pushes_realtime_punches(*active_);
+}
+
+LineOutput LineSession::unprompted() {
+  LineOutput out;
+  if (expects_unprompted()) push_realtime_punch(*active_, out);
+  return out;
+}
+
+LineSession::Step LineSession::take_frame(ByteView rest, LineOutput& out) {
   const auto wake = scan_wake_frame(rest);
   if (wake.status == ScanStatus::NeedMore) return {.wait = true};
   if (wake.status == ScanStatus::Match) {
-    append(out, on_wake(wake.frame));
+    out.add(on_wake(wake.frame));
     return {.consumed = wake.size};
   }
   if (!active_) return {};
   return active_->generation() == Generation::NewType ? take_new_type(rest, out) : take_old_type(rest, out);
 }
 
-LineSession::Step LineSession::take_new_type(ByteView rest, Bytes& out) {
+LineSession::Step LineSession::take_new_type(ByteView rest, LineOutput& out) {
   const auto scan = scan_new_frame(rest);
   switch (scan.status) {
     case ScanStatus::NeedMore:
       return {.wait = true};
     case ScanStatus::Match:
-      append(out, answer_new_type_frame(*active_, scan.frame, where_));
+      answer_new_type_frame(*active_, scan.frame, where_, out);
       return {.consumed = scan.size};
     case ScanStatus::BadChecksum:
       note(where_, "new-type frame with a wrong checksum: " + to_hex(rest.first(scan.size)));
@@ -72,9 +84,13 @@ LineSession::Step LineSession::take_new_type(ByteView rest, Bytes& out) {
   return {};
 }
 
-LineSession::Step LineSession::take_old_type(ByteView rest, Bytes& out) {
+LineSession::Step LineSession::take_old_type(ByteView rest, LineOutput& out) {
+  if (old_.in_record_dialogue() && (rest[0] == wire::kAck || rest[0] == wire::kNak)) {
+    old_.on_control(*active_, rest[0], out, where_);
+    return {.consumed = 1};
+  }
   if (old_.expects_nak() && rest[0] == wire::kNak) {
-    append(out, old_.on_nak(*active_));
+    out.add(old_.on_nak(*active_));
     return {.consumed = 1};
   }
   if (!old_.expects_data()) return {};
@@ -83,10 +99,10 @@ LineSession::Step LineSession::take_old_type(ByteView rest, Bytes& out) {
     case ScanStatus::NeedMore:
       return {.wait = true};
     case ScanStatus::Match:
-      append(out, old_.on_data_frame(*active_, scan.frame.payload, where_));
+      out.add(old_.on_data_frame(*active_, scan.frame.payload, where_));
       return {.consumed = scan.size};
     case ScanStatus::BadChecksum:
-      append(out, old_.on_bad_data_frame(where_));
+      out.add(old_.on_bad_data_frame(where_));
       return {.consumed = scan.size};
     case ScanStatus::NoMatch:
       break;
@@ -95,8 +111,15 @@ LineSession::Step LineSession::take_old_type(ByteView rest, Bytes& out) {
 }
 
 Bytes LineSession::on_wake(const WakeFrame& wake) {
+  // A host that found an old-type terminal repeats the probe to end it and
+  // closes the line at once: an answer would only wait, stale, for the
+  // next conversation.
+  const bool repeated_probe = active_ != nullptr && active_->generation() == Generation::OldType &&
+                              old_.expects_nak() && wake.command == wire::kProbeCommand &&
+                              addressed(wake.address) == active_;
   active_ = nullptr;
   old_.reset();
+  if (repeated_probe) return {};
   auto* target = addressed(wake.address);
   if (!target) {
     if (addressing_ == Addressing::Lan) note(where_, "wake-up for address " + std::to_string(wake.address));
@@ -107,9 +130,13 @@ Bytes LineSession::on_wake(const WakeFrame& wake) {
     return {};
   }
   active_ = target;
+  if (target->generation() == Generation::NewType) end_new_type_record_dialogues(*target);
   auto answer = target->generation() == Generation::NewType ? target->wake_answer()
                                                              : old_.on_wake(*target, wake.command);
-  if (const auto wrong = target->faults().wrong_wakeup_answer.take()) answer = *wrong;
+  if (const auto wrong = target->faults().wrong_wakeup_answer.take()) {
+    answer = *wrong;
+    old_.reset();  // the host gives up on this wake-up
+  }
   return {answer};
 }
 

@@ -10,9 +10,12 @@
 
 #include "sim/card_terminal.h"
 #include "sim/frames.h"
+#include "sim/line_output.h"
 #include "sim/old_type_exchange.h"
 
 namespace velsim {
+
+inline constexpr auto kUnpromptedTick = std::chrono::milliseconds(20);
 
 enum class Addressing {
   MachineNumber,  // serial line: the wake-up address is the machine number
@@ -23,8 +26,16 @@ class LineSession {
  public:
   LineSession(std::vector<std::shared_ptr<CardTerminal>> terminals, Addressing addressing, std::string where);
 
-  // Bytes to send back, in order, for everything `input` completed.
-  Bytes feed(ByteView input);
+  // What to send back, in order, for everything `input` completed.
+  LineOutput answer(ByteView input);
+  // The same as one run of bytes, gaps left out.
+  Bytes feed(ByteView input) { return answer(input).joined(); }
+
+  // What the active terminal sends of its own accord: a new-type terminal
+  // on a LAN link in real-time mode reports each new punch. Transports that
+  // see expects_unprompted() call unprompted() every kUnpromptedTick.
+  bool expects_unprompted() const;
+  LineOutput unprompted();
 
   // The terminal the last wake-up addressed, if it heard it.
   CardTerminal* active() const { return active_; }
@@ -35,9 +46,9 @@ class LineSession {
     std::size_t consumed = 0;  // 0 and not waiting: no frame starts here
   };
 
-  Step take_frame(ByteView rest, Bytes& out);
-  Step take_new_type(ByteView rest, Bytes& out);
-  Step take_old_type(ByteView rest, Bytes& out);
+  Step take_frame(ByteView rest, LineOutput& out);
+  Step take_new_type(ByteView rest, LineOutput& out);
+  Step take_old_type(ByteView rest, LineOutput& out);
   Bytes on_wake(const WakeFrame& wake);
   CardTerminal* addressed(std::uint8_t address) const;
   void report_skipped();

@@ -1,17 +1,21 @@
 #include "sim/new_type_commands.h"
 
-#include <array>
 #include <utility>
 
 #include "sim/new_type_handlers.h"
+#include "sim/new_type_records.h"
 
 namespace velsim {
 
 namespace {
 
-constexpr std::array<std::pair<std::uint8_t, CommandHandler>, 1> kHandlers{{
+// Sized by its entries, so that new commands are one line each.
+constexpr std::pair<std::uint8_t, CommandHandler> kHandlers[] = {
     {kWriteSettingCommand, &handlers::write_setting},
-}};
+    {kDownloadRecordsCommand, &handlers::download_records},
+    {kRealtimeRecordCommand, &handlers::report_newest_record},
+    {kDeleteRecordsCommand, &handlers::delete_records},
+};
 
 }  // namespace
 

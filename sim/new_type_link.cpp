@@ -4,6 +4,7 @@
 
 #include "sim/diagnostics.h"
 #include "sim/new_type_commands.h"
+#include "sim/new_type_records.h"
 
 namespace velsim {
 
@@ -24,16 +25,18 @@ Bytes resend_last_frame(CardTerminal& terminal, std::string_view where) {
   return on_the_wire(terminal, std::move(*last));
 }
 
-Bytes answer_control(CardTerminal& terminal, const ShortBody& control, std::string_view where) {
+void answer_control(CardTerminal& terminal, const ShortBody& control, std::string_view where, LineOutput& out) {
   switch (control.code) {
     case kControlAcknowledge:
       terminal.update([&](TerminalState& s) { s.acknowledged.push_back(control.arg); });
-      return {};
+      continue_download(terminal, control.arg, out, where);
+      return;
     case kControlRetransmit:
-      return resend_last_frame(terminal, where);
+      out.add(resend_last_frame(terminal, where));
+      return;
     default:
       note(where, "unknown control code " + std::to_string(control.code));
-      return {};
+      return;
   }
 }
 
@@ -62,20 +65,24 @@ Bytes send_new_type_frame(CardTerminal& terminal, ByteView body) {
   return stale;
 }
 
-Bytes answer_new_type_frame(CardTerminal& terminal, const NewFrame& frame, std::string_view where) {
-  if (const auto control = parse_short_body(frame.body)) return answer_control(terminal, *control, where);
+void answer_new_type_frame(CardTerminal& terminal, const NewFrame& frame, std::string_view where, LineOutput& out) {
+  if (fell_silent(terminal)) return;
+  if (const auto control = parse_short_body(frame.body)) return answer_control(terminal, *control, where, out);
   const auto command = parse_command_body(frame.body);
   if (!command) {
     note(where, "frame body too short: " + to_hex(frame.body));
-    return {};
+    return;
   }
   if (terminal.faults().silent_commands.take()) {
     note(where, "ignoring command " + std::to_string(command->command) + " (silence fault)");
-    return {};
+    return;
   }
-  Bytes out;
-  for (const auto& body : run_command(terminal, *command, where)) append(out, send_new_type_frame(terminal, body));
-  return out;
+  bool first = true;
+  for (const auto& body : run_command(terminal, *command, where)) {
+    const auto frame_bytes = send_new_type_frame(terminal, body);
+    first ? out.add(frame_bytes) : out.add_after_gap(frame_bytes);
+    first = false;
+  }
 }
 
 }  // namespace velsim

@@ -6,11 +6,13 @@
 
 #include "sim/card_terminal.h"
 #include "sim/frames.h"
+#include "sim/line_output.h"
 
 namespace velsim {
 
-// Bytes to send back for one valid frame from the host (possibly none).
-Bytes answer_new_type_frame(CardTerminal& terminal, const NewFrame& frame, std::string_view where);
+// Adds what the terminal sends back for one valid frame from the host
+// (possibly nothing). The frames of one reply leave a gap apart.
+void answer_new_type_frame(CardTerminal& terminal, const NewFrame& frame, std::string_view where, LineOutput& out);
 
 // A fresh frame from the terminal with the next sequence byte.
 Bytes send_new_type_frame(CardTerminal& terminal, ByteView body);

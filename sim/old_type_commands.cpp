@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "sim/old_type_records.h"
+
 namespace velsim {
 
 namespace {
@@ -12,7 +14,10 @@ bool record_run(CardTerminal& terminal, std::uint8_t code, ByteView) {
 }
 
 bool store_data(CardTerminal& terminal, std::uint8_t code, ByteView data) {
-  terminal.update([&](TerminalState& s) { s.old_command_data[code] = Bytes(data.begin(), data.end()); });
+  terminal.update([&](TerminalState& s) {
+    s.old_command_data[code] = Bytes(data.begin(), data.end());
+    s.rosters.old_data.emplace_back(code, Bytes(data.begin(), data.end()));
+  });
   return true;
 }
 
@@ -22,9 +27,12 @@ int year_from_low_byte(std::uint8_t low) {
   return kFirstYear + ((low - (kFirstYear & 0xFF)) & 0xFF);
 }
 
-// [year low byte, month, day, hour, minute, second, weekday]
+// [year low byte, month, day, hour, minute, second, weekday 1..7]; the
+// clock keeps Sunday as 0.
 bool set_clock(CardTerminal& terminal, std::uint8_t code, ByteView d) {
-  const DateTime t{year_from_low_byte(d[0]), d[1], d[2], d[3], d[4], d[5], d[6]};
+  constexpr int kSunday = 7;
+  const int weekday = d[6] == kSunday ? 0 : d[6];
+  const DateTime t{year_from_low_byte(d[0]), d[1], d[2], d[3], d[4], d[5], weekday};
   if (!is_valid(t)) return false;
   terminal.update([&](TerminalState& s) {
     s.clock.set(t);
@@ -39,9 +47,11 @@ constexpr std::array kCommands{
     OldCommand{kOldSetClockCommand, 7, &set_clock},
     OldCommand{4, 1, &store_data},      // machine number
     OldCommand{5, 2, &store_data},      // delete names
+    OldCommand{6, kAny, &store_data},   // change a card number
     OldCommand{7, 2, &store_data},      // password
     OldCommand{10, kAny, &store_data},  // enable person
     OldCommand{11, kAny, &store_data},  // disable person
+    OldCommand{kOldClearRecordsCommand, OldCommand::kNoData, &clear_old_records},
     OldCommand{14, kAny, &store_data},  // send name
     OldCommand{16, kAny, &store_data},  // staff numbers
     OldCommand{17, kAny, &store_data},  // staff numbers

@@ -20,6 +20,12 @@ std::uint8_t OldTypeExchange::on_wake(CardTerminal& terminal, std::uint8_t comma
 }
 
 Bytes OldTypeExchange::on_nak(CardTerminal& terminal) {
+  Bytes first_answer;
+  records_ = OldTypeRecordDialogue::begin(terminal, command_->code, first_answer);
+  if (records_) {
+    stage_ = Stage::Records;
+    return first_answer;
+  }
   if (command_->carries_data()) {
     stage_ = Stage::AwaitData;
     return {};
@@ -46,6 +52,13 @@ Bytes OldTypeExchange::on_data_frame(CardTerminal& terminal, ByteView payload, s
   }
   stage_ = Stage::Idle;
   return {wire::kAck};
+}
+
+void OldTypeExchange::on_control(CardTerminal& terminal, std::uint8_t byte, LineOutput& out,
+                                 std::string_view where) {
+  if (records_ && records_->on_control(terminal, byte, out, where)) return;
+  records_.reset();
+  stage_ = Stage::Idle;
 }
 
 Bytes OldTypeExchange::on_bad_data_frame(std::string_view where) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
@@ -65,13 +66,14 @@ UniqueFd open_raw_slave(const std::string& path) {
 
 }  // namespace
 
-PtyLine::PtyLine(std::vector<std::shared_ptr<CardTerminal>> terminals)
+PtyLine::PtyLine(std::vector<std::shared_ptr<CardTerminal>> terminals, unsigned pace_baud)
     : terminals_(checked(std::move(terminals))),
       master_(open_master()),
       path_(slave_path(master_.get())),
       slave_(open_raw_slave(path_)),
       exclusive_(slave_.get(), path_),
       session_(terminals_, Addressing::MachineNumber, path_),
+      pacer_(pace_baud),
       thread_([this] { run(); }) {}
 
 PtyLine::~PtyLine() {
@@ -87,6 +89,9 @@ CardTerminal& PtyLine::terminal(std::uint8_t machine_number) const {
 }
 
 void PtyLine::run() {
+  // A paced line sleeps for the wire time of every reply; the default timer
+  // slack (50 us a sleep) would add up over thousands of frames.
+  if (pacer_.baud() != 0) ::prctl(PR_SET_TIMERSLACK, 1UL);
   std::array<pollfd, 3> watched{{{master_.get(), POLLIN, 0},
                                  {stop_.fd(), POLLIN, 0},
                                  {exclusive_.close_events_fd(), POLLIN, 0}}};
@@ -114,8 +119,9 @@ void PtyLine::take_input() {
   exclusive_.release();
   const auto input = ByteView(chunk.data(), static_cast<std::size_t>(got));
   received_.append(input);
-  const auto reply = session_.feed(input);
-  if (!reply.empty()) send_reply(master_.get(), Channel::Tty, reply, path_);
+  pacer_.received(input.size());
+  // A terminal that drops the connection on a serial line just falls silent.
+  send_output(master_.get(), Channel::Tty, session_.answer(input), pacer_, stop_, path_);
 }
 
 }  // namespace velsim

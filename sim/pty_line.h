@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sim/card_terminal.h"
+#include "sim/line_pacer.h"
 #include "sim/line_session.h"
 #include "sim/pty_exclusive_release.h"
 #include "sim/received_log.h"
@@ -22,7 +23,8 @@ class PtyLine {
  public:
   // Throws std::invalid_argument for an empty list or a repeated machine
   // number, std::system_error when no pseudo-terminal can be opened.
-  explicit PtyLine(std::vector<std::shared_ptr<CardTerminal>> terminals);
+  // `pace_baud` paces the line at that rate (see line_pacer.h); 0: no pacing.
+  explicit PtyLine(std::vector<std::shared_ptr<CardTerminal>> terminals, unsigned pace_baud = 0);
   ~PtyLine();
   PtyLine(const PtyLine&) = delete;
   PtyLine& operator=(const PtyLine&) = delete;
@@ -45,6 +47,7 @@ class PtyLine {
   PtyExclusiveRelease exclusive_;
   ReceivedLog received_;
   LineSession session_;
+  LinePacer pacer_;
   StopEvent stop_;
   std::thread thread_;
 };

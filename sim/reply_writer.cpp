@@ -47,4 +47,17 @@ bool send_reply(int fd, Channel channel, ByteView bytes, std::string_view where)
   return true;
 }
 
+bool send_output(int fd, Channel channel, const LineOutput& output, LinePacer& pacer, const StopEvent& stop,
+                 std::string_view where) {
+  using Clock = LinePacer::Clock;
+  auto earliest = Clock::now();
+  for (std::size_t i = 0; i < output.pieces.size(); ++i) {
+    if (i > 0) earliest = Clock::now() + kPieceGap;
+    const auto& piece = output.pieces[i];
+    if (stop.wait_until(pacer.sent_by(piece.size(), earliest))) return false;
+    if (!send_reply(fd, channel, piece, where)) return false;
+  }
+  return true;
+}
+
 }  // namespace velsim

@@ -4,6 +4,9 @@
 #include <string_view>
 
 #include "sim/bytes.h"
+#include "sim/line_output.h"
+#include "sim/line_pacer.h"
+#include "sim/stop_event.h"
 
 namespace velsim {
 
@@ -13,5 +16,11 @@ enum class Channel { Tty, Socket };
 // kernel allows (one, for answers of a few bytes). False when the peer is gone
 // or does not drain the line.
 bool send_reply(int fd, Channel channel, ByteView bytes, std::string_view where);
+
+// Sends the pieces of an output one after another, kPieceGap apart, each
+// once the pacer lets it go. False when the stop event came first or the
+// peer is gone.
+bool send_output(int fd, Channel channel, const LineOutput& output, LinePacer& pacer, const StopEvent& stop,
+                 std::string_view where);
 
 }  // namespace velsim

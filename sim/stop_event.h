@@ -15,6 +15,8 @@ class StopEvent {
   int fd() const { return fd_.get(); }
   // Sleeps up to `pause`; true when the stop came first.
   bool wait_for(std::chrono::milliseconds pause) const;
+  // Sleeps until `deadline` (to the microsecond); true when the stop came first.
+  bool wait_until(std::chrono::steady_clock::time_point deadline) const;
 
  private:
   UniqueFd fd_;

@@ -54,6 +54,14 @@ std::uint16_t bound_port(int listener) {
 
 }  // namespace
 
+TcpEndpoint::Next TcpEndpoint::send(int connection, const LineOutput& output) {
+  LinePacer unpaced;
+  if (!send_output(connection, Channel::Socket, output, unpaced, stop_, where_)) {
+    return stop_.wait_for(std::chrono::milliseconds(0)) ? Next::Stop : Next::Close;
+  }
+  return output.hang_up ? Next::Close : Next::Serve;
+}
+
 bool is_loopback_address(std::string_view address) {
   try {
     loopback_socket_address(std::string(address), 0);
@@ -102,19 +110,25 @@ bool TcpEndpoint::serve(UniqueFd connection) {
   std::array<std::uint8_t, 4096> chunk;
   for (;;) {
     for (auto& w : watched) w.revents = 0;
-    if (::poll(watched.data(), watched.size(), -1) < 0) {
+    const int timeout = session.expects_unprompted() ? static_cast<int>(kUnpromptedTick.count()) : -1;
+    if (::poll(watched.data(), watched.size(), timeout) < 0) {
       if (errno == EINTR) continue;
       return true;
     }
     if (watched[1].revents) return false;
-    if (!watched[0].revents) continue;
-    const auto got = ::recv(connection.get(), chunk.data(), chunk.size(), 0);
-    if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-    if (got <= 0) return true;  // the host closed the connection (or reset it)
-    const auto input = ByteView(chunk.data(), static_cast<std::size_t>(got));
-    received_.append(input);
-    const auto reply = session.feed(input);
-    if (!reply.empty()) send_reply(connection.get(), Channel::Socket, reply, where_);
+    if (watched[0].revents) {
+      const auto got = ::recv(connection.get(), chunk.data(), chunk.size(), 0);
+      if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+      if (got <= 0) return true;  // the host closed the connection (or reset it)
+      const auto input = ByteView(chunk.data(), static_cast<std::size_t>(got));
+      received_.append(input);
+      if (const auto next = send(connection.get(), session.answer(input)); next != Next::Serve) {
+        return next == Next::Close;
+      }
+    }
+    if (const auto next = send(connection.get(), session.unprompted()); next != Next::Serve) {
+      return next == Next::Close;
+    }
   }
 }
 

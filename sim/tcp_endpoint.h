@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "sim/card_terminal.h"
+#include "sim/line_output.h"
 #include "sim/received_log.h"
 #include "sim/stop_event.h"
 #include "sim/unique_fd.h"
@@ -44,6 +45,10 @@ class TcpEndpoint {
   void run();
   // False when the endpoint is stopping.
   bool serve(UniqueFd connection);
+  // What the connection does after an output went out; a terminal that
+  // drops the connection ends it.
+  enum class Next { Serve, Close, Stop };
+  Next send(int connection, const LineOutput& output);
 
   std::string address_;
   std::shared_ptr<CardTerminal> terminal_;

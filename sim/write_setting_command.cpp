@@ -1,7 +1,9 @@
-// Command 134: store a setting or list entry; the clock entry also sets the clock.
+// Command 134: a list entry, or a setting stored as sent; the clock entry
+// also sets the clock.
 #include <optional>
 
 #include "sim/new_type_handlers.h"
+#include "sim/roster_writes.h"
 
 namespace velsim::handlers {
 
@@ -25,11 +27,14 @@ Reply write_setting(CardTerminal& terminal, const CommandFrame& command) {
     clock = clock_from(command.payload);
     if (!clock) return {status_body(kStatusRefused)};
   }
-  terminal.update([&](TerminalState& s) {
+  const bool accepted = terminal.update([&](TerminalState& s) {
+    auto list = apply_roster_write(s, command.sub, command.param, command.payload);
+    if (list) return *list;
     s.settings[key] = command.payload;
     if (clock) s.clock.set(*clock);
+    return true;
   });
-  return {status_body(kStatusDone)};
+  return {status_body(accepted ? kStatusDone : kStatusRefused)};
 }
 
 }  // namespace velsim::handlers

@@ -1,10 +1,13 @@
 // termsim: runs simulated card terminals on pseudo-terminal serial lines and
-// loopback LAN endpoints until SIGINT/SIGTERM (or --seconds).
+// loopback LAN endpoints until SIGINT/SIGTERM (or --seconds). With
+// --dump-json, SIGUSR1 and the stop write every terminal's state.
 #include <pthread.h>
 #include <signal.h>
 
 #include <cerrno>
 #include <ctime>
+#include <fstream>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string_view>
@@ -18,20 +21,24 @@
 namespace {
 
 // Blocked in every thread, so that only wait_for_stop() receives them.
-sigset_t stop_signals() {
+sigset_t handled_signals() {
   sigset_t signals;
   sigemptyset(&signals);
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGUSR1);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   return signals;
 }
 
-void wait_for_stop(const sigset_t& signals, std::optional<unsigned> seconds) {
+// Waits for SIGINT/SIGTERM or the end of the time; SIGUSR1 runs `on_usr1`.
+void wait_for_stop(const sigset_t& signals, std::optional<unsigned> seconds, const std::function<void()>& on_usr1) {
   if (!seconds) {
-    int received = 0;
-    sigwait(&signals, &received);
-    return;
+    for (;;) {
+      int received = 0;
+      if (sigwait(&signals, &received) != 0 || received != SIGUSR1) return;
+      on_usr1();
+    }
   }
   timespec deadline{};
   clock_gettime(CLOCK_MONOTONIC, &deadline);
@@ -42,8 +49,20 @@ void wait_for_stop(const sigset_t& signals, std::optional<unsigned> seconds) {
     long long left_ns = (deadline.tv_sec - now.tv_sec) * 1'000'000'000LL + (deadline.tv_nsec - now.tv_nsec);
     if (left_ns <= 0) return;
     const timespec left{static_cast<time_t>(left_ns / 1'000'000'000LL), static_cast<long>(left_ns % 1'000'000'000LL)};
-    if (sigtimedwait(&signals, nullptr, &left) >= 0 || errno != EINTR) return;
+    const int received = sigtimedwait(&signals, nullptr, &left);
+    if (received == SIGUSR1) {
+      on_usr1();
+      continue;
+    }
+    if (received >= 0 || errno != EINTR) return;
   }
+}
+
+void dump_state(const std::string& file, const velsim::termsim::Simulation& simulation) {
+  std::ofstream out(file, std::ios::trunc);
+  out << simulation.state_json();
+  out.close();
+  if (!out) std::cerr << "termsim: cannot write " << file << "\n";
 }
 
 }  // namespace
@@ -63,13 +82,17 @@ int main(int argc, char** argv) {
     return 0;
   }
   velsim::set_notes_enabled(!options.quiet);
-  const auto signals = stop_signals();
+  const auto signals = handled_signals();
   try {
     Simulation simulation(options);
     if (options.ports_ini) write_ports_ini(*options.ports_ini, simulation.serial_paths());
     for (const auto& line : simulation.describe()) std::cout << line << '\n';
     std::cout.flush();
-    wait_for_stop(signals, options.seconds);
+    const auto dump = [&] {
+      if (options.dump_json) dump_state(*options.dump_json, simulation);
+    };
+    wait_for_stop(signals, options.seconds, dump);
+    dump();
   } catch (const std::exception& error) {
     std::cerr << "termsim: " << error.what() << "\n";
     return 1;

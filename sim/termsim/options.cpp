@@ -69,12 +69,34 @@ LanTerminalOption lan_endpoint(std::string_view text) {
   return {std::string(address), generation(text.substr(equals + 1), text)};
 }
 
-unsigned seconds(std::string_view text) {
+unsigned positive(std::string_view name, std::string_view text) {
   const auto value = number(text);
   if (!value || *value == 0) {
-    throw UsageError("--seconds needs a positive whole number, not '" + std::string(text) + "'");
+    throw UsageError(std::string(name) + " needs a positive whole number, not '" + std::string(text) + "'");
   }
   return *value;
+}
+
+unsigned seconds(std::string_view text) { return positive("--seconds", text); }
+
+std::size_t record_count(std::string_view text) {
+  const auto value = number(text);
+  if (!value) throw UsageError("--records needs a whole number, not '" + std::string(text) + "'");
+  return *value;
+}
+
+int card_length(std::string_view text) {
+  if (text == "6") return 6;
+  if (text == "10") return 10;
+  throw UsageError("--card-length must be 6 or 10, not '" + std::string(text) + "'");
+}
+
+unsigned baud(std::string_view text) {
+  const auto value = positive("--pace", text);
+  if (value < 300 || value > 921600) {
+    throw UsageError("--pace needs a baud rate 300..921600, not '" + std::string(text) + "'");
+  }
+  return value;
 }
 
 }  // namespace
@@ -105,6 +127,18 @@ Options parse_options(std::span<const std::string_view> args) {
       options.ports_ini = std::string(value());
     } else if (name == "--seconds") {
       options.seconds = seconds(value());
+    } else if (name == "--records") {
+      options.records = record_count(value());
+    } else if (name == "--record-file") {
+      options.record_file = std::string(value());
+    } else if (name == "--card-length") {
+      options.card_length = card_length(value());
+    } else if (name == "--pace") {
+      options.pace_baud = baud(value());
+    } else if (name == "--punch-every") {
+      options.punch_every = positive("--punch-every", value());
+    } else if (name == "--dump-json") {
+      options.dump_json = std::string(value());
     } else if (name == "--quiet" && !inline_value) {
       options.quiet = true;
     } else if ((name == "--help" || name == "-h") && !inline_value) {
@@ -122,12 +156,21 @@ Options parse_options(std::span<const std::string_view> args) {
 std::string usage() {
   return "usage: termsim [--serial KIND:NUMBER[,KIND:NUMBER...]]... [--lan ADDRESS=KIND]...\n"
          "               [--ports-ini FILE] [--seconds N] [--quiet]\n"
+         "               [--records N] [--record-file FILE] [--card-length 6|10] [--pace BAUD]\n"
+         "               [--punch-every SECONDS] [--dump-json FILE]\n"
          "  KIND is new or old; NUMBER is the machine number 1..255 on that serial line.\n"
          "  Each --serial opens one pseudo-terminal line (COM1, COM2, ... in order);\n"
          "  each --lan listens on ADDRESS:1024, ADDRESS within 127.0.0.0/8.\n"
          "  --ports-ini FILE  write the [Ports] section mapping COMn to the line devices\n"
          "  --seconds N       stop after N seconds instead of waiting for SIGINT/SIGTERM\n"
-         "  --quiet           do not report skipped or refused bytes on stderr\n";
+         "  --quiet           do not report skipped or refused bytes on stderr\n"
+         "  --records N       store N generated punches in every terminal (the same every run)\n"
+         "  --record-file FILE  store the punches of FILE in every terminal; one a line:\n"
+         "                    CARD YYYY-MM-DD HH:MM[:SS] [MACHINE|- [FLAG]]   ('#' starts a comment)\n"
+         "  --card-length L   old-type terminals keep 6-byte (L=6) or 8-byte (L=10) records\n"
+         "  --pace BAUD       serial lines take the wire time of every byte at BAUD\n"
+         "  --punch-every S   every terminal records a punch every S seconds\n"
+         "  --dump-json FILE  write every terminal's state to FILE on SIGUSR1 and when stopping\n";
 }
 
 }  // namespace velsim::termsim

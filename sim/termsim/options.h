@@ -30,6 +30,12 @@ struct Options {
   std::vector<LanTerminalOption> lan_endpoints;
   std::optional<std::string> ports_ini;
   std::optional<unsigned> seconds;
+  std::size_t records = 0;                 // punches generated for every terminal
+  std::optional<std::string> record_file;  // punches stored in every terminal
+  int card_length = 6;                     // old-type record form: 6 or 10
+  unsigned pace_baud = 0;                  // serial lines paced at this rate; 0: not paced
+  std::optional<unsigned> punch_every;     // seconds between live punches on every terminal
+  std::optional<std::string> dump_json;    // state written here on SIGUSR1 and at the end
   bool quiet = false;
   bool help = false;
 };

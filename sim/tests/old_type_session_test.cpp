@@ -20,9 +20,12 @@ class OldTypeSession : public ::testing::Test {
   TestLine line{{{Generation::OldType, 2}}};
 };
 
-TEST_F(OldTypeSession, ProbeIsAnsweredEveryTime) {
+TEST_F(OldTypeSession, RepeatedProbeEndsTheProbeUnanswered) {
+  // The host repeats an answered probe and closes the line: an answer would
+  // wait, stale, for its next conversation.
   EXPECT_EQ(line.feed(wake(2, 1)), kAckByte);
-  EXPECT_EQ(line.feed(wake(2, 1)), kAckByte);
+  EXPECT_EQ(line.feed(wake(2, 1)), Bytes{});
+  EXPECT_EQ(line.feed(wake(2, 1)), kAckByte);  // a new conversation
 }
 
 TEST_F(OldTypeSession, SetClockDataIsAcceptedAndApplied) {

@@ -55,6 +55,29 @@ TEST(TermsimOptions, RejectsBadArgumentsWithAReason) {
   }
 }
 
+TEST(TermsimOptions, RecordsPacingAndDump) {
+  const auto defaults = parse({"--lan", "127.0.0.2=new"});
+  EXPECT_EQ(defaults.records, 0u);
+  EXPECT_EQ(defaults.card_length, 6);
+  EXPECT_EQ(defaults.pace_baud, 0u);
+  const auto options = parse({"--lan", "127.0.0.2=new", "--records", "2000", "--record-file=punches.txt",
+                              "--card-length", "10", "--pace", "57600", "--punch-every", "5", "--dump-json",
+                              "state.json"});
+  EXPECT_EQ(options.records, 2000u);
+  EXPECT_EQ(options.record_file, "punches.txt");
+  EXPECT_EQ(options.card_length, 10);
+  EXPECT_EQ(options.pace_baud, 57600u);
+  EXPECT_EQ(options.punch_every, 5u);
+  EXPECT_EQ(options.dump_json, "state.json");
+  for (const auto& bad : std::vector<std::vector<std::string_view>>{
+           {"--records", "-1"}, {"--records", "many"}, {"--card-length", "8"}, {"--pace", "0"},
+           {"--pace", "100"}, {"--punch-every", "0"}, {"--dump-json"}}) {
+    auto args = bad;
+    args.insert(args.begin(), {"--lan", "127.0.0.2=new"});
+    EXPECT_THROW(parse_options(args), UsageError) << bad[0];
+  }
+}
+
 TEST(TermsimOptions, HelpNeedsNoEndpoint) { EXPECT_TRUE(parse({"--help"}).help); }
 
 TEST(PortsIni, MapsComNumbersToLinesInOrder) {
