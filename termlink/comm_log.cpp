@@ -11,6 +11,18 @@ namespace {
 
 bool enabled() { return lib().settings.ISRECLOG == 1; }
 
+struct Hidden {
+  std::size_t frameSize = 0;
+  std::size_t offset = 0;
+  std::size_t length = 0;
+};
+Hidden hidden;
+
+bool isHidden(Direction direction, std::size_t size, std::size_t at) {
+  return direction == Direction::Sent && hidden.length > 0 && size == hidden.frameSize && at >= hidden.offset &&
+         at < hidden.offset + hidden.length;
+}
+
 }  // namespace
 
 void open() {
@@ -27,9 +39,13 @@ void record(Direction direction, std::span<const std::uint8_t> bytes, bool faile
   static const char* hex = "0123456789ABCDEF";
   std::string line = velmora::platform::formatLocalNow("%Y-%m-%d %H:%M:%S");
   line += direction == Direction::Sent ? " Se: " : " Re: ";
-  for (std::uint8_t b : bytes) {
-    line += hex[b >> 4];
-    line += hex[b & 0x0F];
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (isHidden(direction, bytes.size(), i)) {
+      line += "** ";
+      continue;
+    }
+    line += hex[bytes[i] >> 4];
+    line += hex[bytes[i] & 0x0F];
     line += ' ';
   }
   const bool failedSend = failed && direction == Direction::Sent;
@@ -38,5 +54,11 @@ void record(Direction direction, std::span<const std::uint8_t> bytes, bool faile
   log.writeLine(std::string(100, '-'));
   log.writeLine(line);
 }
+
+HiddenBytes::HiddenBytes(std::size_t frameSize, std::size_t offset, std::size_t length) {
+  hidden = {frameSize, offset, length};
+}
+
+HiddenBytes::~HiddenBytes() { hidden = {}; }
 
 }  // namespace termlink::commlog

@@ -2,6 +2,7 @@
 // when the ISRECLOG setting is 1.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -16,5 +17,15 @@ enum class Direction { Sent, Received };
 // One entry: a line of dashes, then time, direction, bytes and count.
 // `failed` marks a failed send or receive (count -1 for a failed send).
 void record(Direction direction, std::span<const std::uint8_t> bytes, bool failed = false);
+
+// While it lives, sent frames of `frameSize` bytes show "**" in place of
+// the bytes at [offset, offset + length): secrets never reach the log.
+class HiddenBytes {
+ public:
+  HiddenBytes(std::size_t frameSize, std::size_t offset, std::size_t length);
+  ~HiddenBytes();
+  HiddenBytes(const HiddenBytes&) = delete;
+  HiddenBytes& operator=(const HiddenBytes&) = delete;
+};
 
 }  // namespace termlink::commlog

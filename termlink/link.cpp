@@ -20,17 +20,28 @@ bool openLink(const Endpoint& endpoint) {
 
 bool currentIsSerial() { return lib().serialHandle != 0 && lib().socket == 0; }
 
+namespace {
+
+// A command whose link was already closed (an old-type terminal after the
+// handshake) reaches nothing.
+bool noLink() { return lib().serialHandle == 0 && lib().socket == 0; }
+
+}  // namespace
+
 bool writeLink(std::span<const std::uint8_t> data) {
+  if (noLink()) return false;
   return currentIsSerial() ? serial_link::write(lib().serialHandle, data)
                            : lan_link::write(lib().socket, data);
 }
 
 std::optional<Bytes> readLink(std::size_t capacity) {
+  if (noLink()) return std::nullopt;
   return currentIsSerial() ? serial_link::readBounded(lib().serialHandle, capacity)
                            : lan_link::readBounded(lib().socket, capacity);
 }
 
 std::optional<Bytes> pollLink(std::size_t capacity, int timeoutMs) {
+  if (noLink()) return std::nullopt;
   if (!currentIsSerial()) return lan_link::readOnce(lib().socket, capacity);
   const int handle = lib().serialHandle;
   namespace ps = velmora::platform::serial;

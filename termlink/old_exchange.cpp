@@ -23,14 +23,18 @@ bool sendByte(std::uint8_t b) { return writeLink(std::span(&b, 1)); }
 
 }  // namespace
 
-std::optional<Bytes> readOldFrame(bool singles, std::size_t capacity) {
+std::optional<Bytes> readOldFrame(bool singles, std::size_t capacity, std::size_t* heldOnFailure) {
   Bytes held;
+  const auto fail = [&]() -> std::optional<Bytes> {
+    if (heldOnFailure != nullptr) *heldOnFailure = held.size();
+    return std::nullopt;
+  };
   velmora::platform::Deadline quiet(kOldQuietLimitMs);
   while (held.size() < capacity) {
     auto chunk = pollLink(capacity - held.size(), quiet.remainingMs());
-    if (!chunk) return std::nullopt;
+    if (!chunk) return fail();
     if (chunk->empty()) {
-      if (quiet.passed()) return std::nullopt;
+      if (quiet.passed()) return fail();
       continue;
     }
     quiet = velmora::platform::Deadline(kOldQuietLimitMs);
@@ -38,7 +42,7 @@ std::optional<Bytes> readOldFrame(bool singles, std::size_t capacity) {
     held.insert(held.end(), chunk->begin(), chunk->end());
     if (held.size() >= kFrameOverhead && validOldFrame(held)) return held;
   }
-  return std::nullopt;
+  return fail();
 }
 
 int oldExchange(const Endpoint& endpoint, std::uint8_t command,

@@ -1,0 +1,27 @@
+// Bulk roster transfer: one link held open across many calls. Begin gives
+// the open link's handle (serial) or socket (LAN); each entry call makes it
+// the current link again; end closes it.
+#pragma once
+
+#include <string>
+
+#include "termlink/link.h"
+
+namespace termlink::commands {
+
+// List 1 is the name list, list 2 the card list.
+enum BulkList { kBulkNames = 1, kBulkCards = 2 };
+
+// Handshake; with clear 1 the list is emptied first. The handle (0 for an
+// old-type terminal, whose link the handshake closed), or -1.
+int beginTransfer(const Endpoint& endpoint, int list, int clear);
+
+// The card's name entry replaced. 0 or -1; the link stays open.
+int transferName(int handle, bool lan, int card, const std::string& name);
+// The card added to the card list. 0 or -1; the link stays open.
+int transferCard(int handle, bool lan, int card);
+// Marks the end of the list's transfer and closes the link; -1 (link left
+// open) for a list other than 1 or 2.
+int endTransfer(int handle, bool lan, int list);
+
+}  // namespace termlink::commands

@@ -1,0 +1,105 @@
+#include "termlink/records/conversions.h"
+
+#include <algorithm>
+#include <cctype>
+#include <span>
+
+#include "termlink/errors.h"
+#include "termlink/library_state.h"
+#include "termlink/records/download_save.h"
+#include "termlink/records/record_file_io.h"
+#include "termlink/records/punch.h"
+#include "termlink/records/record_line.h"
+
+namespace termlink::records {
+
+namespace {
+
+constexpr int kFailedOld = 1;
+constexpr int kFailedBin = -1;
+constexpr std::size_t kExtensionSize = 4;  // ".BIN", ".DAT"
+
+bool endsWithNoCase(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() &&
+         std::equal(tail.rbegin(), tail.rend(), text.rbegin(), [](char a, char b) {
+           return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+         });
+}
+
+int fail(int code, int result) {
+  lib().lastError = code;
+  return result;
+}
+
+Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+int convertOldTypeFile(const std::string& folder, const std::string& name, std::size_t recordSize) {
+  const auto raw = readFile(folder + name);
+  if (!raw) return fail(kErrSaveFile, kFailedOld);
+  std::string stem = name;
+  if (endsWithNoCase(stem, ".DAT")) stem.erase(stem.size() - kExtensionSize);
+  const RecordPlace place{folder, folder + stem + ".TXT", lib().settings.ISOVERFILE == 0};
+  if (int failed = saveOldTypeRecords(bytesOf(*raw), recordSize, place, std::nullopt)) return fail(failed, kFailedOld);
+  return 0;
+}
+
+int convertNewTypeFile(const std::string& path) {
+  const auto& settings = lib().settings;
+  const auto raw = readFile(path);
+  if (!raw || path.size() < kExtensionSize) return fail(kErrSaveFile, kFailedBin);
+  std::string p = settings.KQTXTPATH;
+  if (p.empty() || p.back() != '/') p += '/';
+  const auto folder = backupFolder(p, false);
+  if (!folder) return fail(kErrBackupFolder, kFailedBin);
+
+  const RecordPlace place{"", path.substr(0, path.size() - kExtensionSize) + ".TXT", settings.ISOVERFILE == 0};
+  const auto kept = keptContent(place);
+  if (!kept) return fail(kErrSaveFile, kFailedBin);
+  const bool cut = settings.CARDLEN == 6;
+  std::string lines;
+  const auto records = std::span(reinterpret_cast<const std::uint8_t*>(raw->data()), raw->size());
+  for (std::size_t at = 0; at + kNewTypeRecordSize <= records.size(); at += kNewTypeRecordSize) {
+    const Punch punch = decodeNewTypeRecord(records.subspan(at, kNewTypeRecordSize));
+    lines += recordLine(punch, settings.FORMAT, cardText(punch.card, settings.CARDLEN, cut),
+                        machineText(punch.adjustedMachine())) + kLineEnd;
+  }
+  const std::string content = *kept + lines;
+  if (!writeFileVerified(place.recordFile, content) || !writeFile(backupName(*folder, "K", ".TXT"), content)) {
+    return fail(kErrSaveFile, kFailedBin);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int convertRawFile(const std::string& folder, const std::string& name) {
+  reloadSettings();
+  const bool newType = endsWithNoCase(name, "BIN");
+  const auto recordSize = oldTypeRecordSize(lib().settings.CARDLEN);
+  if (!recordSize) return fail(kErrCheckData, newType ? kFailedBin : kFailedOld);
+  return newType ? convertNewTypeFile(folder + name) : convertOldTypeFile(folder, name, *recordSize);
+}
+
+int convertCanteenFile(const std::string& folder, const std::string& name) {
+  const auto backups = backupFolder(folder, false);
+  if (!backups) return 1;
+  const std::string backup = backupName(*backups, "K", "_.TXT");
+  const auto raw = readFile(folder + name + ".DAT");
+  if (!raw) return fail(kErrSaveFile, 1);
+  const auto data = std::span(reinterpret_cast<const std::uint8_t*>(raw->data()), raw->size());
+  std::string lines;
+  for (std::size_t at = 0; at + kCanteenRecordSize <= data.size();) {
+    const auto record = decodeCanteenRecord(data.subspan(at, kCanteenRecordSize));
+    if (!record) {
+      ++at;
+      continue;
+    }
+    lines += canteenLine(*record) + kLineEnd;
+    at += kCanteenRecordSize;
+  }
+  if (lines.empty()) return 1;
+  if (!writeFileVerified(folder + name + ".TXT", lines) || !writeFile(backup, lines)) return fail(kErrSaveFile, 1);
+  return 0;
+}
+
+}  // namespace termlink::records

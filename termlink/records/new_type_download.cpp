@@ -1,0 +1,143 @@
+#include "termlink/records/new_type_download.h"
+
+#include <cstdio>
+#include <span>
+
+#include "platform/clock.h"
+#include "termlink/errors.h"
+#include "termlink/exchange.h"
+#include "termlink/frames.h"
+#include "termlink/library_state.h"
+#include "termlink/records/download_save.h"
+#include "termlink/records/progress_display.h"
+#include "termlink/records/punch.h"
+#include "termlink/records/record_line.h"
+#include "termlink/records/record_texts.h"
+
+namespace termlink::records {
+
+namespace {
+
+constexpr std::uint8_t kDownloadCommand = 131;
+constexpr std::size_t kCountFrameSize = 14;
+constexpr std::size_t kRecordFrameSize = 22;
+constexpr std::size_t kEndFrameSize = 12;
+constexpr std::size_t kDataAt = 9;            // count, record and check value
+constexpr std::size_t kWidthCodeAt = 7;       // end frame
+constexpr std::size_t kChecksumAt = 21;       // record frame
+constexpr int kPauseMs = 20;
+constexpr std::size_t kReserveLimit = 1 << 16;  // records; the count comes from the terminal
+// A terminal that sends the same frame again and again, never the next one,
+// fails the download as a missing frame would.
+constexpr int kRepetitionsInARow = 3;
+
+std::uint32_t bigEndian(std::span<const std::uint8_t> bytes) {
+  std::uint32_t value = 0;
+  for (auto b : bytes) value = value << 8 | b;
+  return value;
+}
+
+std::string completed(std::uint32_t taken, std::uint32_t count) {
+  char text[96];
+  std::snprintf(text, sizeof text, texts::kDownloadedOf, static_cast<int>(taken), static_cast<int>(count));
+  return text;
+}
+
+std::string caption(const Endpoint& endpoint) {
+  return texts::kCaptionMachine + (endpoint.lan ? endpoint.ip : std::to_string(endpoint.machine));
+}
+
+// No records: the terminal still ends with its end frame.
+void endWithoutRecords(const Bytes& countFrame) {
+  lib().lastError = kErrNoRecords;
+  velmora::platform::sleepMs(kPauseMs);
+  acknowledge(frameSequence(countFrame));
+  if (auto end = readReply(kEndFrameSize)) acknowledge(frameSequence(*end));
+}
+
+// Everything after the accepted start command; the count when saved.
+std::optional<std::uint32_t> receiveAndSave(const Endpoint& endpoint) {
+  lib().lastError = kNoError;
+  const auto countFrame = readReply(kCountFrameSize);
+  if (!countFrame) {
+    lib().lastError = kErrReceiveTimeout;
+    return std::nullopt;
+  }
+  const std::uint32_t count = bigEndian(std::span(*countFrame).subspan(kDataAt, 4));
+  if (count == 0) {
+    endWithoutRecords(*countFrame);
+    return std::nullopt;
+  }
+  velmora::platform::sleepMs(kPauseMs);
+  acknowledge(frameSequence(*countFrame));
+  ProgressDisplay progress(caption(endpoint), texts::kDownloading, count);
+
+  Bytes raw;
+  raw.reserve(std::min<std::size_t>(count, kReserveLimit) * kNewTypeRecordSize);
+  std::uint32_t total = 0;
+  std::optional<std::uint8_t> previous;
+  int repetitions = 0;
+  for (std::uint32_t taken = 0; taken < count;) {
+    const auto frame = readReply(kRecordFrameSize);
+    if (!frame) {
+      lib().lastError = kErrReceiveTimeout;
+      return std::nullopt;
+    }
+    const std::uint8_t sequence = frameSequence(*frame);
+    if (previous == sequence) {  // the terminal sent it again
+      if (++repetitions > kRepetitionsInARow) {
+        lib().lastError = kErrReceiveTimeout;
+        return std::nullopt;
+      }
+      continue;
+    }
+    repetitions = 0;
+    previous = sequence;
+    acknowledge(sequence);
+    total += (*frame)[kChecksumAt];
+    raw.insert(raw.end(), frame->begin() + kDataAt, frame->begin() + kDataAt + kNewTypeRecordSize);
+    ++taken;
+    progress.step(taken, completed(taken, count));
+  }
+
+  const auto end = readReply(kEndFrameSize);
+  if (!end) {
+    lib().lastError = kErrReceiveTimeout;
+    return std::nullopt;
+  }
+  const std::uint32_t check = bigEndian(std::span(*end).subspan(kDataAt, 2));
+  acknowledge(frameSequence(*end));
+  lib().cardWidthCode = (*end)[kWidthCodeAt];
+  if (total < check) {
+    lib().lastError = kErrCheckData;
+    return std::nullopt;
+  }
+  if (int failed = saveNewTypeRecords(raw, downloadPlace(), cardWidthOfCode(lib().cardWidthCode), lib().dcMode)) {
+    lib().lastError = failed;
+    return std::nullopt;
+  }
+  return count;
+}
+
+}  // namespace
+
+NewTypeDownload downloadNewType(const Endpoint& endpoint, std::uint8_t selector) {
+  reloadSettings();
+  if (exchange(buildFrame(kDownloadCommand, selector, 0), true, false) != 0) {
+    closeLink();
+    return {};
+  }
+  NewTypeDownload result{true, std::nullopt};
+  try {
+    result.saved = receiveAndSave(endpoint);
+  } catch (...) {
+    closeLink();
+    throw;
+  }
+  hooks::progressClose();
+  velmora::platform::sleepMs(kPauseMs);
+  closeLink();
+  return result;
+}
+
+}  // namespace termlink::records

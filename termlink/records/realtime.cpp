@@ -1,0 +1,178 @@
+#include "termlink/records/realtime.h"
+
+#include <span>
+
+#include "platform/clock.h"
+#include "termlink/errors.h"
+#include "termlink/exchange.h"
+#include "termlink/frames.h"
+#include "termlink/handshake.h"
+#include "termlink/lan_link.h"
+#include "termlink/library_state.h"
+#include "termlink/old_exchange.h"
+#include "termlink/records/link_bytes.h"
+#include "termlink/records/punch.h"
+#include "termlink/records/record_line.h"
+#include "termlink/records/record_texts.h"
+#include "termlink/serial_link.h"
+#include "termlink/wire_constants.h"
+
+namespace termlink::records {
+
+namespace {
+
+constexpr std::uint8_t kRealtimeCommand = 132;
+constexpr std::uint8_t kOldNewestCommand = 23;
+constexpr std::size_t kRecordFrameSize = 25;
+constexpr std::size_t kStatusAndRecordSize = kStatusReplySize + kRecordFrameSize;
+constexpr std::uint8_t kRecordKind = 0x34;
+constexpr std::size_t kKindAt = 5;
+constexpr std::size_t kWidthCodeAt = 7;
+constexpr std::size_t kRecordAt = 9;
+constexpr std::size_t kLanReadCapacity = 64;
+constexpr std::size_t kOldFrameCapacity = 128;
+constexpr std::size_t kOldDataAt = 5;
+constexpr int kSerialPauseMs = 30;
+constexpr int kSerialLimitMs = 800;
+constexpr int kOldSerialPauseMs = 20;
+constexpr int kOldLanPauseMs = 50;
+
+// A valid 25-byte record frame as a line, when dated in the current year.
+std::string newTypeLine(const Bytes& frame) {
+  if (!validFrame(frame)) return "";
+  const Punch p = decodeNewTypeRecord(std::span(frame).subspan(kRecordAt, kNewTypeRecordSize));
+  if (p.year != velmora::platform::localNow().tm_year + 1900 || p.month == 0 || p.day == 0) return "";
+  const int width = cardWidthOfCode(frame[kWidthCodeAt]);
+  std::string line = recordLine(p, lib().settings.FORMAT, cardText(p.card, width), machineText(p.adjustedMachine()));
+  if (lib().dcMode) line += dcStatus(p.flag);
+  return line;
+}
+
+// Serial: the status reply and the record frame, 34 bytes within 800 ms.
+std::string serialNewType() {
+  writeLink(buildFrame(kRealtimeCommand, 0, 0));
+  velmora::platform::sleepMs(kSerialPauseMs);
+  Bytes held;
+  velmora::platform::Deadline limit(kSerialLimitMs);
+  while (held.size() < kStatusAndRecordSize && !limit.passed()) {
+    auto chunk = serial_link::readWithin(lib().serialHandle, kStatusAndRecordSize - held.size(), limit.remainingMs());
+    if (!chunk) break;
+    held.insert(held.end(), chunk->begin(), chunk->end());
+  }
+  if (held.size() < kStatusAndRecordSize) return "";
+  const Bytes frame(held.begin() + kStatusReplySize, held.end());
+  acknowledge(frameSequence(frame));
+  return newTypeLine(frame);
+}
+
+// LAN: one read, and a second when fewer than 25 bytes came; the parts
+// count together only when they make 25 bytes.
+std::string lanNewType() {
+  auto held = lan_link::readOnce(lib().socket, kLanReadCapacity).value_or(Bytes{});
+  if (held.size() < kRecordFrameSize) {
+    const auto more = lan_link::readOnce(lib().socket, kLanReadCapacity).value_or(Bytes{});
+    if (held.size() + more.size() == kRecordFrameSize) held.insert(held.end(), more.begin(), more.end());
+    else held = more;
+  }
+  if (held.size() != kRecordFrameSize || held[kKindAt] != kRecordKind) return "";
+  acknowledge(frameSequence(held));
+  return newTypeLine(held);
+}
+
+// The old-type newest-record dialogue on the current link: the record's
+// data, or nothing when the terminal has none or answers otherwise.
+std::optional<Bytes> askNewest(std::uint8_t address, int pauseMs) {
+  if (!wake(address, kOldNewestCommand)) return std::nullopt;
+  velmora::platform::sleepMs(pauseMs);
+  const auto answer = readLink(1);
+  if (!answer || answer->size() != 1 || answer->front() != wire::kAck) return std::nullopt;
+  sendByte(wire::kNak);
+  velmora::platform::sleepMs(pauseMs);
+  sendByte(wire::kAck);
+  velmora::platform::sleepMs(pauseMs);
+  const auto frame = readOldFrame(false, kOldFrameCapacity);
+  if (!frame || !validOldFrame(*frame) || frame->size() < kOldDataAt + 3) return std::nullopt;
+  if ((*frame)[kOldDataAt] == 0xFF && (*frame)[kOldDataAt + 1] == 0xFF) return std::nullopt;
+  return Bytes(frame->begin() + kOldDataAt, frame->end() - 1);
+}
+
+// The first record of `data`, when it holds a whole one.
+std::optional<Punch> oldRecord(const Bytes& data, std::size_t size) {
+  if (data.size() < size) return std::nullopt;
+  return decodeOldTypeRecord(std::span(data).first(size));
+}
+
+std::string oldType(const Endpoint& endpoint) {
+  const auto& settings = lib().settings;
+  const auto size = oldTypeRecordSize(settings.CARDLEN);
+  if (!size) {
+    lib().lastError = kErrCheckData;
+    return texts::kNoRecord;
+  }
+  if (!openLink(endpoint)) return "";
+  const auto data = askNewest(endpoint.wakeAddress(), endpoint.lan ? kOldLanPauseMs : kOldSerialPauseMs);
+  closeLink();
+  const auto p = data ? oldRecord(*data, *size) : std::nullopt;
+  if (!p) return texts::kNoRecord;
+  if (!plausibleRealtimeRecord(*p)) return "";
+  const std::string jh = endpoint.lan && settings.IPNOTYPE == 1 ? machineTextOfAddress(endpoint.ip)
+                                                                : machineText(p->adjustedMachine());
+  return realtimeOldLine(*p, cardText(p->card, settings.CARDLEN), jh);
+}
+
+}  // namespace
+
+std::string realDownload(const Endpoint& endpoint) {
+  if (handshake(endpoint) != 0) return "";
+  if (!isNewType()) return oldType(endpoint);
+  std::string line;
+  if (endpoint.lan) {
+    writeLink(buildFrame(kRealtimeCommand, 0, 0));
+    line = lanNewType();
+  } else {
+    line = serialNewType();
+  }
+  closeLink();
+  return line;
+}
+
+int openRealtime(const char* ip) {
+  reloadSettings();
+  const auto endpoint = Endpoint::network(ip);
+  if (handshake(endpoint) != 0) return -1;
+  if (!isNewType()) return -1;
+  if (exchange(buildFrame(kRealtimeCommand, 0, 0), true, false) != 0) {
+    closeLink();
+    return -1;
+  }
+  lib().realtimeAddress = endpoint.ip;
+  return lib().socket;
+}
+
+std::string nextRealtimeRecord(int socket) {
+  if (socket <= 0) return "";
+  lib().socket = socket;
+  return lanNewType();
+}
+
+std::string receiveNewest(int machine, int handle) {
+  if (handle == 0) return texts::kNoRecord;
+  const auto& settings = lib().settings;
+  const auto size = oldTypeRecordSize(settings.CARDLEN);
+  if (!size) {
+    lib().lastError = kErrCheckData;
+    return texts::kNoRecord;
+  }
+  // The port becomes the current link for this dialogue; a LAN socket the
+  // caller holds stays the library's afterwards.
+  const int heldSocket = lib().socket;
+  lib().serialHandle = handle;
+  lib().socket = 0;
+  const auto data = askNewest(static_cast<std::uint8_t>(machine), kOldSerialPauseMs);
+  lib().socket = heldSocket;
+  const auto p = data ? oldRecord(*data, *size) : std::nullopt;
+  if (!p) return texts::kNoRecord;
+  return recordLine(*p, settings.FORMAT, cardText(p->card, settings.CARDLEN), machineText(p->adjustedMachine()));
+}
+
+}  // namespace termlink::records

@@ -1,0 +1,84 @@
+// Real-time records through the shared library.
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "records_fixture.h"
+
+namespace {
+
+using Text = const char*;
+
+int currentYear() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  return local.tm_year + 1900;
+}
+
+class RealtimeTest : public RecordsFixture {};
+
+TEST_F(RealtimeTest, NewTypeNewestRecordCountsOnlyInTheCurrentYear) {
+  start(40);
+  const int year = currentYear();
+  for (const Target t : {Target{false, true}, Target{true, true}}) {
+    SCOPED_TRACE(t.name());
+    store(t, {{806157, {year, 3, 4, 9, 10, 11, 0}, 1, 0x40}});
+    EXPECT_EQ(std::string(call<Text>(t, "_REALDOWNLOAD")), "000080615709:10" + std::to_string(year) + "030431");
+    EXPECT_TRUE(settles(t, [](const velsim::TerminalState& s) { return !s.acknowledged.empty(); }))
+        << "the record frame was acknowledged";
+    EXPECT_STREQ(call<Text>(t, "_REALDOWNLOAD"), "") << "nothing new";
+    store(t, {{806157, {year - 1, 3, 4, 9, 10, 11, 0}, 1, 0}});
+    EXPECT_STREQ(call<Text>(t, "_REALDOWNLOAD"), "") << "last year's record";
+  }
+  terminal(Target{false, true}).faults().wrong_wakeup_answer.arm(0x41);
+  EXPECT_STREQ(call<Text>(Target{false, true}, "_REALDOWNLOAD"), "");
+}
+
+TEST_F(RealtimeTest, OldTypeNewestRecordNeedsAPlausibleDateAndIgnoresFormat) {
+  start(42, {{"FORMAT", "2"}});
+  for (const Target t : {Target{false, false}, Target{true, false}}) {
+    SCOPED_TRACE(t.name());
+    const std::string jh = t.lan ? std::string(ip(t)).substr(std::string(ip(t)).size() - 2) : "62";
+    store(t, {threePunches()[1]});
+    EXPECT_EQ(std::string(call<Text>(t, "_REALDOWNLOAD")), "012345201211301759" + jh);
+    EXPECT_STREQ(call<Text>(t, "_REALDOWNLOAD"), "00000000000000000000") << "no record";
+    store(t, {{1, {2004, 12, 31, 8, 0, 0, 0}, 1, 0}});
+    EXPECT_STREQ(call<Text>(t, "_REALDOWNLOAD"), "") << "2004";
+  }
+}
+
+TEST_F(RealtimeTest, LanConnectionDeliversEachPunchAsItHappens) {
+  start(44);
+  const Target lanNew{true, true};
+  const int socket = exported<int(const char*)>("_LANREALINI")(ip(lanNew));
+  ASSERT_GT(socket, 0);
+  auto next = exported<Text(int)>("_LANREALDATA");
+  terminal(lanNew).update([](velsim::TerminalState& s) { s.clock.set({currentYear(), 6, 7, 8, 9, 10, 0}); });
+  for (std::uint32_t card : {501u, 502u}) {
+    velsim::punch_now(terminal(lanNew), card);
+    EXPECT_EQ(std::string(next(socket)), "0000000" + std::to_string(card) + "08:09" + std::to_string(currentYear()) +
+                                             "060701");
+  }
+  EXPECT_TRUE(settles(lanNew, [](const velsim::TerminalState& s) { return s.acknowledged.size() == 2; }))
+      << "each record frame acknowledged";
+  EXPECT_EQ(exported<int(int)>("_LANCLOSESOCK")(socket), 0);
+  EXPECT_EQ(exported<int(const char*)>("_LANREALINI")(ip(Target{true, false})), -1) << "old-type";
+  EXPECT_EQ(exported<int(const char*)>("_LANREALINI")("127.0.1.250"), -1) << "nobody there";
+  EXPECT_STREQ(next(0), "");
+}
+
+TEST_F(RealtimeTest, ReceiveDataOnAPortHeldOpenUsesTheFormat) {
+  start(0, {{"FORMAT", "1"}});
+  const Target serialOld{false, false};
+  const int handle = exported<int(int)>("_STARTCOMM")(1);
+  ASSERT_GT(handle, 0);
+  auto receive = exported<Text(int, int)>("_RECEIVEDATA");
+  store(serialOld, {{12345, {2004, 11, 30, 17, 59, 0, 0}, 2, 0x80}});
+  EXPECT_STREQ(receive(2, handle), "0123452004113017:5962") << "no date test here";
+  EXPECT_STREQ(receive(2, handle), "00000000000000000000");
+  EXPECT_STREQ(receive(2, 0), "00000000000000000000");
+  EXPECT_EQ(exported<int(int)>("_STOPCOMM")(handle), 0);
+}
+
+}  // namespace
