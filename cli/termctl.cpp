@@ -1,84 +1,129 @@
-// termctl: talks to card attendance terminals through libtermlink.so.
-//
-//   termctl [--serial MACHINE:PORT | --lan IP] COMMAND
-//   commands: isnewold   tell the terminal's generation
-//             version    the library's version text
+// termctl: scripts attendance collection and terminal upkeep through
+// libtermlink.so.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "command.h"
+#include "progress_bar.h"
 #include "termlink/termlink.h"
+
+namespace termctl {
 
 namespace {
 
-struct Target {
-  bool lan = false;
-  int machine = 1;
-  int port = 1;
-  std::string ip;
-};
-
-int usage() {
-  std::fprintf(stderr,
-               "usage: termctl [--serial MACHINE:PORT | --lan IP] COMMAND\n"
-               "commands:\n"
-               "  isnewold   tell whether the terminal is new-type or old-type\n"
-               "  version    print the library's version text\n"
-               "COMn is mapped to a device by ports.ini in $VELMORA_HOME (section [Ports]).\n");
-  return 2;
+std::vector<Command> allCommands() {
+  std::vector<Command> all;
+  for (const auto* group : {&recordCommands(), &settingCommands(), &rosterCommands()})
+    all.insert(all.end(), group->begin(), group->end());
+  return all;
 }
 
-bool parseSerial(const char* text, Target& t) {
-  int machine = 0, port = 0;
-  char tail = 0;
-  if (std::sscanf(text, "%d:%d%c", &machine, &port, &tail) != 2) return false;
-  if (machine < 0 || machine > 255 || port < 1 || port > 8) return false;
-  t.machine = machine;
-  t.port = port;
-  return true;
+int printHelp() {
+  std::printf(
+      "usage: termctl [--ip ADDR | --port N --machine M] [--quiet] COMMAND [ARGS]\n"
+      "\n"
+      "Talks to card attendance terminals through libtermlink.so. A terminal on a\n"
+      "serial line is addressed by its machine number (0..255) and the port (COM1..8)\n"
+      "where the port search starts; a LAN terminal by its IPv4 address. Settings,\n"
+      "logs and record files live in the host folder ($VELMORA_HOME when set);\n"
+      "ports.ini there maps COMn to devices ([Ports] COM1=/dev/ttyUSB0).\n"
+      "\n"
+      "commands:\n");
+  for (const auto& c : allCommands()) std::printf("  %-10s %s\n", c.name, c.summary);
+  std::printf("\n`termctl COMMAND --help` tells more. Exit status: 0 success, 1 failure, 2 usage.\n");
+  return kOk;
 }
 
-int failure(const char* what) {
-  int code = _GETLASTERROR();
-  std::fprintf(stderr, "%s failed (error %d: %s)\n", what, code, _GETLASTERRORMSG(code));
-  return 1;
+int printCommandHelp(const Command& c) {
+  std::printf("usage: termctl [--ip ADDR | --port N --machine M] %s %s\n\n%s\n%s", c.name, c.usage, c.summary,
+              c.details);
+  return kOk;
 }
 
-int isNewOld(const Target& t) {
-  int r = t.lan ? _LANISNEWOLD(t.ip.c_str()) : _ISNEWOLD(t.machine, t.port);
-  if (r < 0) return failure("handshake");
-  if (t.lan) std::printf("%s: ", t.ip.c_str());
-  else std::printf("machine %d (COM%d search): ", t.machine, t.port);
-  std::printf("%s\n", r == 1 ? "new-type" : "old-type");
-  return 0;
+bool wantsHelp(const Args& args) {
+  for (const auto& a : args) {
+    if (a == "--help" || a == "-h") return true;
+  }
+  return false;
 }
 
 }  // namespace
 
+std::string Target::describe() const {
+  return lan ? ip : "machine " + std::to_string(machine) + " (port search from COM" + std::to_string(port) + ")";
+}
+
+int reportFailure(const std::string& what) {
+  const int code = _GETLASTERROR();
+  const char* text = _GETLASTERRORMSG(code);
+  if (text != nullptr && *text != '\0') std::fprintf(stderr, "termctl: %s failed: %s (%d)\n", what.c_str(), text, code);
+  else std::fprintf(stderr, "termctl: %s failed\n", what.c_str());
+  return kFailed;
+}
+
+int finish(int result, const std::string& what, const Target& t) {
+  if (result == 0) {
+    std::printf("%s: %s\n", t.describe().c_str(), what.c_str());
+    return kOk;
+  }
+  if (result == -1) {
+    std::fprintf(stderr, "termctl: %s: not available for this terminal\n", what.c_str());
+    return kFailed;
+  }
+  return reportFailure(what);
+}
+
+int usageError(const std::string& message) {
+  std::fprintf(stderr, "termctl: %s (see termctl --help)\n", message.c_str());
+  return kUsage;
+}
+
+bool parseInt(const std::string& text, long low, long high, int& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  long value = std::strtol(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || value < low || value > high) return false;
+  out = static_cast<int>(value);
+  return true;
+}
+
+}  // namespace termctl
+
 int main(int argc, char** argv) {
+  using namespace termctl;
   Target target;
+  bool quiet = false;
   int i = 1;
-  for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
-    if (std::strcmp(argv[i], "--serial") == 0 && i + 1 < argc) {
-      if (!parseSerial(argv[++i], target)) {
-        std::fprintf(stderr, "termctl: --serial wants MACHINE:PORT (0..255:1..8)\n");
-        return 2;
-      }
-      target.lan = false;
-    } else if (std::strcmp(argv[i], "--lan") == 0 && i + 1 < argc) {
+  for (; i < argc && std::strncmp(argv[i], "-", 1) == 0; ++i) {
+    const std::string opt = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (opt == "--help" || opt == "-h") return printHelp();
+    if (opt == "--quiet") {
+      quiet = true;
+    } else if (opt == "--ip" && hasValue) {
       target.lan = true;
       target.ip = argv[++i];
+    } else if (opt == "--port" && hasValue) {
+      if (!parseInt(argv[++i], 1, 8, target.port)) return usageError("--port takes 1 to 8");
+    } else if (opt == "--machine" && hasValue) {
+      if (!parseInt(argv[++i], 0, 255, target.machine)) return usageError("--machine takes 0 to 255");
     } else {
-      return usage();
+      return usageError("unknown option " + opt);
     }
   }
-  if (i != argc - 1) return usage();
-  std::string command = argv[i];
-  if (command == "isnewold") return isNewOld(target);
-  if (command == "version") {
-    std::printf("%s\n", _GETVERSION());
-    return 0;
+  if (i >= argc) return printHelp();
+  const std::string name = argv[i];
+  const Args args(argv + i + 1, argv + argc);
+  for (const auto& c : allCommands()) {
+    if (name != c.name) continue;
+    if (wantsHelp(args)) return printCommandHelp(c);
+    installProgressBar(quiet);
+    return c.run(target, args);
   }
-  return usage();
+  return usageError("unknown command " + name);
 }
