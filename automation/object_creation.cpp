@@ -11,13 +11,24 @@ ObjectCreationError::ObjectCreationError(CreationFailure failure, const std::str
 ObjectCreationError::~ObjectCreationError() = default;
 
 ObjectRef createObject(const RegistryStore& store, const ClassId& classId) {
+  std::optional<RegistryKey> snapshot;
+  try {
+    if (!store.distrustReason()) snapshot = store.read();
+  } catch (const RegistryError& e) {
+    throw ObjectCreationError(CreationFailure::classNotRegistered, e.what());
+  }
+  if (!snapshot) return createObject(store, RegistryKey(), classId);
+  return createObject(store, *snapshot, classId);
+}
+
+ObjectRef createObject(const RegistryStore& store, const RegistryKey& snapshot, const ClassId& classId) {
   if (auto reason = store.distrustReason()) {
     throw ObjectCreationError(CreationFailure::untrustedStore,
                               "refusing the registry store: " + *reason);
   }
   std::optional<std::string> path;
   try {
-    path = serverPathOf(store.read(), classId);
+    path = serverPathOf(snapshot, classId);
   } catch (const RegistryError& e) {
     throw ObjectCreationError(CreationFailure::classNotRegistered, e.what());
   }

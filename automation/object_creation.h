@@ -39,14 +39,31 @@ class VELMORA_AUTOMATION_API ObjectCreationError : public AutomationError {
 // Throws ObjectCreationError.
 VELMORA_AUTOMATION_API ObjectRef createObject(const RegistryStore& store, const ClassId& classId);
 
+// The same with the store's content already read (`snapshot`, from
+// store.read()): many objects made in a row read the store file once. The
+// store is still checked for trust every time.
+VELMORA_AUTOMATION_API ObjectRef createObject(const RegistryStore& store, const RegistryKey& snapshot,
+                                              const ClassId& classId);
+
 template <typename Interface>
-std::shared_ptr<Interface> createObjectAs(const RegistryStore& store, const ClassId& classId) {
-  auto object = std::dynamic_pointer_cast<Interface>(createObject(store, classId));
-  if (!object) {
+std::shared_ptr<Interface> interfaceOf(ObjectRef object, const ClassId& classId) {
+  auto typed = std::dynamic_pointer_cast<Interface>(std::move(object));
+  if (!typed) {
     throw ObjectCreationError(CreationFailure::noInterface,
                               "the object of class " + classId.text() + " lacks the interface asked for");
   }
-  return object;
+  return typed;
+}
+
+template <typename Interface>
+std::shared_ptr<Interface> createObjectAs(const RegistryStore& store, const RegistryKey& snapshot,
+                                          const ClassId& classId) {
+  return interfaceOf<Interface>(createObject(store, snapshot, classId), classId);
+}
+
+template <typename Interface>
+std::shared_ptr<Interface> createObjectAs(const RegistryStore& store, const ClassId& classId) {
+  return interfaceOf<Interface>(createObject(store, classId), classId);
 }
 
 }  // namespace velmora::automation

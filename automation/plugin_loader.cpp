@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <map>
+#include <mutex>
 
 #include "automation/object_creation.h"
 
@@ -41,6 +43,13 @@ void* findOwnSymbol(void* handle, const char* name) {
 }
 
 CreateObjectFunction* loadPluginFactory(const std::string& path) {
+  // A loaded library stays loaded and unchanged: its factory is looked up
+  // once, and later objects of it cost no file checks or dlopen calls.
+  static std::mutex mutex;
+  static std::map<std::string, CreateObjectFunction*> loaded;
+  std::lock_guard lock(mutex);
+  if (const auto known = loaded.find(path); known != loaded.end()) return known->second;
+
   checkLoadable(path);
   // Never closed: objects and their code live as long as the process.
   void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
@@ -53,7 +62,9 @@ CreateObjectFunction* loadPluginFactory(const std::string& path) {
   if (symbol == nullptr) {
     throw ObjectCreationError(CreationFailure::noFactory, path + " exports no " + kCreateObjectSymbol);
   }
-  return reinterpret_cast<CreateObjectFunction*>(symbol);
+  auto* factory = reinterpret_cast<CreateObjectFunction*>(symbol);
+  loaded.emplace(path, factory);
+  return factory;
 }
 
 }  // namespace velmora::automation
