@@ -1,0 +1,188 @@
+// machines_bench: LoadFromDB and Save of many terminals on SQLite and
+// PostgreSQL, each as a ratio against the same rows read or written with
+// plain SQL through the client library itself (the floor). Goal: within
+// 1.5 times the floor.
+//
+//   machines_bench [--rows N] [--repeat R]
+//   scripts/with-postgres build/bin/machines_bench     (PostgreSQL too)
+//
+// Saves run inside one transaction of the caller, as an application saves
+// many terminals; the floor inserts in one transaction too. LoadFromDB is
+// measured twice: rows of a model without an installed driver (the
+// database and the items alone) and rows of the installed test driver
+// (one driver object created per row as well).
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "automation/tests/temp_store.h"
+#include "bench_database.h"
+#include "machines/class_factory.h"
+#include "outside/db/command.h"
+
+using namespace velmora::machines;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr double kGoal = 1.5;
+constexpr std::int32_t kDriverModel = 9901;  // the test driver's model id
+constexpr std::int32_t kNoDriverModel = 4242;
+
+struct Options {
+  int rows = 10000;
+  int repeat = 3;
+};
+
+// The best of `repeat` runs of `body`, in milliseconds; `prepare` runs
+// before each, untimed.
+double bestOf(int repeat, const std::function<void()>& prepare, const std::function<void()>& body) {
+  double best = 1e300;
+  for (int i = 0; i < repeat; ++i) {
+    prepare();
+    const auto start = Clock::now();
+    body();
+    best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  return best;
+}
+
+void report(const std::string& database, const std::string& operation, double floor, double ours) {
+  const double ratio = ours / floor;
+  std::printf("%-11s %-32s %10.1f ms %10.1f ms %7.2fx  %s\n", database.c_str(), operation.c_str(), floor, ours,
+              ratio, ratio <= kGoal ? "within goal" : "OVER GOAL");
+}
+
+std::shared_ptr<IMacItem> itemFor(const TerminalRow& row) {
+  auto item = createInstance<IMacItem>();
+  item->setMacType(static_cast<std::int16_t>(row.macType));
+  item->setMachineNo(row.macNo);
+  item->setMacName(row.macName);
+  item->setComNo(static_cast<std::uint8_t>(row.comNo));
+  item->setComSpeed(row.comSpeed);
+  item->setIOType(static_cast<std::uint8_t>(row.ioType));
+  item->setAddress(row.address);
+  item->setPC_Path(row.pcPath);
+  item->setIP(row.ip);
+  item->setPC_Name(row.pcName);
+  item->setDescription(row.description);
+  return item;
+}
+
+class Bench {
+ public:
+  Bench(const BenchDatabase& database, const Options& options)
+      : database_(database), options_(options), plain_(database.plainSql()) {
+    connection_->Open(database.connectionString());
+    machineDB_->setDBConn(connection_);
+  }
+
+  void run() {
+    const auto rows = terminalRows(options_.rows, kNoDriverModel);
+    const double plainInsert = bestOf(options_.repeat, [&] { emptyTable(); }, [&] { plain_->insertRows(rows); });
+    std::vector<std::shared_ptr<IMacItem>> items;
+    const double save = bestOf(
+        options_.repeat,
+        [&] {
+          emptyTable();
+          items.clear();
+          for (const TerminalRow& row : rows) items.push_back(itemFor(row));
+        },
+        [&] {
+          connection_->BeginTrans();
+          for (const auto& item : items) {
+            if (!machineDB_->Save(item)) fail("Save: " + machineDB_->LastErrorStr());
+          }
+          connection_->CommitTrans();
+        });
+    report(database_.name(), "Save, new terminals", plainInsert, save);
+
+    const double plainRead = bestOf(options_.repeat, [] {}, [&] {
+      if (plain_->readRows() != rows.size()) fail("plain read: rows missing");
+    });
+    report(database_.name(), "LoadFromDB, no driver installed", plainRead, load(rows.size()));
+    setModel(kDriverModel);
+    report(database_.name(), "LoadFromDB, one driver per row", plainRead, load(rows.size()));
+  }
+
+ private:
+  [[noreturn]] static void fail(const std::string& why) {
+    std::fprintf(stderr, "machines_bench: %s\n", why.c_str());
+    std::exit(1);
+  }
+
+  double load(std::size_t expected) {
+    std::shared_ptr<IOvkMachines> machines;
+    return bestOf(options_.repeat, [&] { machines = createInstance<IOvkMachines>(); }, [&] {
+      if (!machines->LoadFromDB(connection_) || static_cast<std::size_t>(machines->Count()) != expected) {
+        fail("LoadFromDB: " + machines->LastErrorStr());
+      }
+    });
+  }
+
+  // A new table, so that IDs start again (they are small integers that
+  // are never used twice).
+  void emptyTable() {
+    command("Drop Table If Exists MACHINE", {});
+    machineDB_->setDBConn(connection_);
+    if (!machineDB_->Delete(0)) fail("cannot create the table: " + machineDB_->LastErrorStr());
+  }
+
+  void setModel(std::int32_t model) {
+    command("Update MACHINE Set MacType = ?", {{"model", velmora::db::ParamType::smallInt, 2, model}});
+  }
+
+  void command(const std::string& sql, std::vector<velmora::db::Parameter> parameters) {
+    velmora::db::Command command(sql, std::move(parameters));
+    command.setActiveConnection(connection_->Connection());
+    command.execute();
+  }
+
+  const BenchDatabase& database_;
+  const Options& options_;
+  std::unique_ptr<PlainSql> plain_;
+  std::shared_ptr<velmora::db::IDBConnection> connection_ = velmora::db::newDBConnection();
+  std::shared_ptr<IMachineDB> machineDB_ = createInstance<IMachineDB>();
+};
+
+Options parse(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--rows") == 0) options.rows = std::atoi(argv[i + 1]);
+    if (std::strcmp(argv[i], "--repeat") == 0) options.repeat = std::atoi(argv[i + 1]);
+  }
+  if (options.rows < 1 || options.rows > 32767 || options.repeat < 1) {
+    std::fprintf(stderr, "usage: %s [--rows 1..32767] [--repeat R]\n", argv[0]);
+    std::exit(2);
+  }
+  return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = parse(argc, argv);
+  TempStore store;  // the test driver installed in a registry of our own
+  if (runVelreg(store, TEST_DRIVER_PATH) != 0) {
+    std::fprintf(stderr, "machines_bench: cannot install the test driver\n");
+    return 1;
+  }
+  std::printf("machines_bench: %d terminals, best of %d; floor = the same rows by plain SQL; goal <= %.1fx\n",
+              options.rows, options.repeat, kGoal);
+  std::printf("%-11s %-32s %13s %13s %8s\n", "database", "operation", "plain SQL", "machines", "ratio");
+  try {
+    Bench(*sqliteBenchDatabase(), options).run();
+    if (auto postgres = postgresBenchDatabase()) {
+      Bench(*postgres, options).run();
+    } else {
+      std::printf("PostgreSQL  skipped: no server configured (run through scripts/with-postgres)\n");
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "machines_bench: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,28 @@
+// What Save checks before it touches the database, in this order: machine
+// number above 0 (3003), the name trimmed and at most 50 characters
+// (3007), port not 0 (3008), a supported speed (3009), then location,
+// address, proxy path, proxy name and description trimmed and within their
+// column sizes (3007). Each trimmed text is written back to the item, also
+// when a later check fails.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "machines/imac_item.h"
+
+namespace velmora::machines {
+
+struct SaveRefusal {
+  std::int32_t code;
+  std::string text;
+};
+
+// The first check the item fails, or nothing.
+std::optional<SaveRefusal> checkForSave(IMacItem& item);
+
+// The text without the blanks and control characters at either end.
+std::string trimmed(const std::string& text);
+
+}  // namespace velmora::machines

@@ -1,0 +1,45 @@
+#include "outside/db/recordset.h"
+
+#include <strings.h>
+
+#include "outside/db/backend.h"
+#include "outside/db/db_error.h"
+
+namespace velmora::db {
+
+Recordset::Recordset(std::unique_ptr<RowCursor> cursor) : cursor_(std::move(cursor)) {
+  onRow_ = cursor_ != nullptr && cursor_->next();
+}
+
+Recordset::~Recordset() = default;
+Recordset::Recordset(Recordset&&) noexcept = default;
+Recordset& Recordset::operator=(Recordset&&) noexcept = default;
+
+void Recordset::moveNext() {
+  if (onRow_) onRow_ = cursor_->next();
+}
+
+void Recordset::close() {
+  cursor_.reset();
+  onRow_ = false;
+}
+
+int Recordset::fieldCount() const { return cursor_ != nullptr ? cursor_->columnCount() : 0; }
+
+int Recordset::fieldIndex(std::string_view name) const {
+  const std::string wanted(name);
+  for (int i = 0; i < fieldCount(); ++i) {
+    if (::strcasecmp(cursor_->columnName(i).c_str(), wanted.c_str()) == 0) return i;
+  }
+  throw DbError(DbFailure::statement, "the result has no field " + wanted);
+}
+
+Value Recordset::field(int index) const {
+  if (!onRow_) throw DbError(DbFailure::statement, "no current row");
+  if (index < 0 || index >= cursor_->columnCount()) {
+    throw DbError(DbFailure::statement, "no field " + std::to_string(index));
+  }
+  return cursor_->value(index);
+}
+
+}  // namespace velmora::db
