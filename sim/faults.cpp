@@ -56,6 +56,7 @@ void Faults::clear() {
     counter->arm(0);
   }
   wrong_wakeup_answer.arm(0, 0);
+  working_first.arm(0, 0);
   silence_after_records.disarm();
   hang_up_after_records.disarm();
 }

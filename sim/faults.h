@@ -61,6 +61,9 @@ struct Faults {
   // Commands refused: status 0x15 on new-type; on old-type 0x15 to the data
   // frame, or to the wake-up when the command carries no data.
   FaultCounter refusals;
+  // New-type commands carried out but answered first with status 7 (still
+  // working) and, a gap later, with the armed status (0: no second answer).
+  FaultByte working_first;
 
   // Record downloads: a record frame sent twice (new-type: the same frame,
   // sequence byte included, again before the next one; old-type: the frame

@@ -12,6 +12,8 @@
 namespace velsim {
 
 inline constexpr std::uint8_t kStatusDone = 0x06;
+// Still storing; a second status reply follows.
+inline constexpr std::uint8_t kStatusWorking = 0x07;
 inline constexpr std::uint8_t kStatusRefused = 0x15;
 
 inline constexpr std::uint8_t kControlAcknowledge = 0x06;

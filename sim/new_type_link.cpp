@@ -42,9 +42,17 @@ void answer_control(CardTerminal& terminal, const ShortBody& control, std::strin
 
 Reply run_command(CardTerminal& terminal, const CommandFrame& command, std::string_view where) {
   if (terminal.faults().refusals.take()) return {status_body(kStatusRefused)};
-  if (const auto handler = find_command_handler(command.command)) return handler(terminal, command);
-  note(where, "unknown command " + std::to_string(command.command));
-  return {status_body(kStatusRefused)};
+  const auto handler = find_command_handler(command.command);
+  if (!handler) {
+    note(where, "unknown command " + std::to_string(command.command));
+    return {status_body(kStatusRefused)};
+  }
+  Reply reply = handler(terminal, command);
+  if (const auto then = terminal.faults().working_first.take()) {
+    reply = {status_body(kStatusWorking)};
+    if (*then != 0) reply.push_back(status_body(*then));
+  }
+  return reply;
 }
 
 }  // namespace

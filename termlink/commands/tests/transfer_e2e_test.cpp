@@ -96,6 +96,18 @@ TEST_F(Transfer, RefusedEntryLeavesTheLinkOpen) {
   EXPECT_EQ(rosters(t).cards, (std::set<std::uint32_t> {2}));
 }
 
+TEST_F(Transfer, StatusSevenCountsOnlyWhenEightFollows) {
+  const Target t {false, true};
+  const int handle = begin(t, 2, 0);
+  struct Case { std::uint8_t then; int expected; };
+  for (Case c : {Case {8, 0}, Case {6, -1}, Case {21, -1}}) {
+    terminal(t).faults().working_first.arm(c.then);
+    EXPECT_EQ(card(t, handle, 100 + c.then), c.expected) << "7 then " << int(c.then);
+  }
+  EXPECT_EQ(card(t, handle, 1), 0);  // the link is still in step
+  EXPECT_EQ(end(t, handle, 2), 0);
+}
+
 TEST_F(Transfer, UsbStickFilesGrowByOneEntryPerCall) {
   const std::string folder = library().home() + "stick";
   std::filesystem::create_directory(folder);
