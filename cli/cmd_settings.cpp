@@ -120,6 +120,31 @@ int bell(const Target& t, const Args& args) {
   return usageError("bell wants add N HH:MM, or del N (0 deletes all)");
 }
 
+int userCode(const Target& t, const Args& args) {
+  if (args.size() != 1 || args[0].size() > 4) return usageError("usercode wants a code of at most 4 characters");
+  const int r = t.lan ? _LANSETUSERCODE(t.ip.c_str(), args[0].c_str()) : _SETUSERCODE(t.machine, t.port, args[0].c_str());
+  return finish(r, "user code set", t);
+}
+
+int cardKey(const Target& t, const Args& args) {
+  int v[10];
+  static const long kHigh[10] = {255, 255, 255, 255, 255, 255, 15, 3, 15, 15};
+  bool ok = args.size() == 10;
+  for (std::size_t i = 0; ok && i < 10; ++i) ok = parseInt(args[i], 0, kHigh[i], v[i]);
+  if (!ok) return usageError("cardkey wants K1..K6 (0..255) SECTOR (0..15) BLOCK (0..3) ADDRESS (0..15) COUNT (0..15)");
+  const int r = t.lan ? _LANRWKEY(t.ip.c_str(), v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9])
+                      : _RWKEY(t.machine, t.port, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]);
+  return finish(r, "card reading parameters set", t);
+}
+
+int network(const Target& t, const Args& args) {
+  if (!t.lan) return usageError("network is for LAN terminals (--ip)");
+  if (args.size() != 5) return usageError("network wants NEW-IP GATEWAY MASK TARGET-IP PORT");
+  const int r = _LANSETNETWORK(t.ip.c_str(), args[0].c_str(), args[1].c_str(), args[2].c_str(), args[3].c_str(),
+                               args[4].c_str());
+  return finish(r, "network settings sent", t);
+}
+
 std::string settingList() {
   std::string text = "settings:\n";
   for (const auto& s : kNumberSettings) text += "  " + std::string(s.name) + " " + s.values + "\n";
@@ -136,6 +161,11 @@ const std::vector<Command>& settingCommands() {
       {"message", "main|unreg TEXT", "set the start-up (30 bytes) or unregistered-card (16 bytes) message", "",
        message},
       {"bell", "add N HH:MM | del N", "set or delete a bell (del 0 deletes all)", "", bell},
+      {"usercode", "CODE", "set the user code (at most 4 characters)", "", userCode},
+      {"cardkey", "K1 K2 K3 K4 K5 K6 SECTOR BLOCK ADDRESS COUNT", "set the IC-card reading parameters",
+       "The key bytes never reach the communication log.\n", cardKey},
+      {"network", "NEW-IP GATEWAY MASK TARGET-IP PORT", "set a LAN terminal's address and real-time target",
+       "", network},
   };
   return commands;
 }
