@@ -54,4 +54,11 @@ bool unregisterPluginClasses(std::span<const PluginClass> classes) noexcept {
   }
 }
 
+ObjectRef createListedObject(std::span<const PluginClass> classes, const ClassId& classId) {
+  for (const PluginClass& c : classes) {
+    if (c.server.classId == classId) return c.create();
+  }
+  return nullptr;
+}
+
 }  // namespace velmora::automation

@@ -38,37 +38,9 @@ const char anchor = 0;  // an address inside this library
 }  // namespace
 
 automation::ObjectRef createObject(const ClassId& classId) {
-  for (const PluginClass& c : classes()) {
-    if (c.server.classId == classId) return c.create();
-  }
-  return nullptr;
+  return automation::createListedObject(classes(), classId);
 }
 
 }  // namespace velmora::machine
 
-using velmora::machine::classes;
-namespace automation = velmora::automation;
-
-VELMORA_PLUGIN_EXPORT int VelCreateObject(const char* classId, automation::ObjectRef* object) {
-  try {
-    return automation::createPluginObject(classes(), classId, object);
-  } catch (...) {
-    return automation::kPluginFailed;
-  }
-}
-
-VELMORA_PLUGIN_EXPORT int DllRegisterServer() {
-  try {
-    return automation::registerPluginClasses(classes(), &velmora::machine::anchor) ? 0 : 1;
-  } catch (...) {
-    return 1;
-  }
-}
-
-VELMORA_PLUGIN_EXPORT int DllUnregisterServer() {
-  try {
-    return automation::unregisterPluginClasses(classes()) ? 0 : 1;
-  } catch (...) {
-    return 1;
-  }
-}
+VELMORA_CLASS_LIBRARY_EXPORTS(velmora::machine::classes, &velmora::machine::anchor)

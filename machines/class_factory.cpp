@@ -32,37 +32,9 @@ const char anchor = 0;  // an address inside this library
 }  // namespace
 
 automation::ObjectRef createObject(const ClassId& classId) {
-  for (const PluginClass& c : classes()) {
-    if (c.server.classId == classId) return c.create();
-  }
-  return nullptr;
+  return automation::createListedObject(classes(), classId);
 }
 
 }  // namespace velmora::machines
 
-using velmora::machines::classes;
-namespace automation = velmora::automation;
-
-VELMORA_PLUGIN_EXPORT int VelCreateObject(const char* classId, automation::ObjectRef* object) {
-  try {
-    return automation::createPluginObject(classes(), classId, object);
-  } catch (...) {
-    return automation::kPluginFailed;
-  }
-}
-
-VELMORA_PLUGIN_EXPORT int DllRegisterServer() {
-  try {
-    return automation::registerPluginClasses(classes(), &velmora::machines::anchor) ? 0 : 1;
-  } catch (...) {
-    return 1;
-  }
-}
-
-VELMORA_PLUGIN_EXPORT int DllUnregisterServer() {
-  try {
-    return automation::unregisterPluginClasses(classes()) ? 0 : 1;
-  } catch (...) {
-    return 1;
-  }
-}
+VELMORA_CLASS_LIBRARY_EXPORTS(velmora::machines::classes, &velmora::machines::anchor)

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "temp_folder.h"
+#include "platform/tests/temp_folder.h"
 
 class LoadedLibrary {
  public:

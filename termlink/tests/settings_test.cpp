@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "platform/ini_file.h"
-#include "temp_folder.h"
+#include "platform/tests/temp_folder.h"
 #include "termlink/errors.h"
 
 using namespace termlink;

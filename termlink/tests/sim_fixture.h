@@ -16,7 +16,7 @@
 #include "sim/card_terminal.h"
 #include "sim/pty_line.h"
 #include "sim/tcp_endpoint.h"
-#include "temp_folder.h"
+#include "platform/tests/temp_folder.h"
 #include "termlink/library_state.h"
 
 class SimFixture : public ::testing::Test {

@@ -17,16 +17,6 @@ using namespace velmora::machine;
 
 namespace {
 
-std::vector<std::string> linesOf(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 std::shared_ptr<IStafItems> staff(std::initializer_list<std::pair<std::int64_t, const char*>> people) {
   auto list = createInstance<IStafItems>();
   for (const auto& [card, name] : people) {

@@ -7,6 +7,8 @@
 
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "automation/tests/temp_store.h"
 #include "drivers/base/driver_registry_key.h"
@@ -14,6 +16,17 @@
 #include "machine/imachine.h"
 #include "sim/card_terminal.h"
 #include "sim/pty_line.h"
+
+// The lines of a text file, without their line ends.
+inline std::vector<std::string> linesOf(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
 
 class Rb20Fixture : public ::testing::Test {
  protected:

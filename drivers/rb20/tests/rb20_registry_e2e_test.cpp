@@ -48,16 +48,6 @@ class Rb20InRegistry : public Rb20Fixture {
   std::shared_ptr<IOvkMachines> machines_ = velmora::machines::createInstance<IOvkMachines>();
 };
 
-std::vector<std::string> linesOf(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 }  // namespace
 
 TEST_F(Rb20InRegistry, CollectsSetsTheClockAndSendsTheRosterThroughItsItems) {
