@@ -1,8 +1,10 @@
 #include "termtool/ui/tool_application.h"
 
 #include <QFont>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QProxyStyle>
+#include <QTranslator>
 #include <exception>
 
 #include "termtool/texts.h"
@@ -26,6 +28,11 @@ class ToolStyle : public QProxyStyle {
 ToolApplication::ToolApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setStyle(new ToolStyle);
   QFont::insertSubstitutions(qs("宋体"), {"SimSun", "WenQuanYi Micro Hei", "Noto Sans CJK SC", "Noto Serif CJK SC"});
+  // Qt's own buttons and dialogs speak the operator's language ("是"/"否").
+  auto* translator = new QTranslator(this);
+  if (translator->load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    installTranslator(translator);
 }
 
 bool ToolApplication::notify(QObject* receiver, QEvent* event) {
