@@ -97,20 +97,10 @@ std::vector<InstalledDriver> DriverRegistry::installed() {
   if (machines == nullptr) return drivers;
   for (const std::string& name : machines->subKeyNames()) {
     const std::optional<std::int32_t> id = modelIdOf(name);
-    const automation::RegistryKey* key = machines->openKey(name);
-    if (!id || key == nullptr) continue;
-    auto version = key->readString("Version");
-    auto use232 = key->readDword("Use232");
-    auto manufacturerName = key->readString("ManufacturerName");
-    auto manufacturerId = key->readString("ManufacturerId");
-    auto description = key->readString("Description");
-    auto guid = key->readString("GUID");
-    auto driverName = key->readString("Name");
-    if (!version || !use232 || !manufacturerName || !manufacturerId || !description || !guid || !driverName) {
-      continue;
-    }
-    drivers.push_back({*id, *driverName, *guid, *description, *manufacturerId, *manufacturerName, *version,
-                       *use232 != 0});
+    const std::optional<drivers::DriverKey> key = id ? drivers::readDriverKey(*root, name) : std::nullopt;
+    if (!key) continue;
+    drivers.push_back({*id, key->name, key->guid, key->description, key->manufacturerId, key->manufacturerName,
+                       key->version, key->use232});
   }
   return drivers;
 }
