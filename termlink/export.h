@@ -3,6 +3,7 @@
 #pragma once
 
 #include <exception>
+#include <string>
 
 #define TERMLINK_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -17,5 +18,8 @@ Result guarded(Body body, Result onFailure) noexcept {
     return onFailure;
   }
 }
+
+// A text argument; a null pointer is an empty text.
+inline std::string textOf(const char* text) { return text != nullptr ? text : ""; }
 
 }  // namespace termlink

@@ -27,7 +27,4 @@ inline void appendBe32(Bytes& out, int value) { appendBe32(out, static_cast<std:
 // The first eight bytes of a name, the rest filled with 0xFF.
 Bytes nameField(const std::string& name);
 
-// A text argument; a null pointer is an empty text.
-inline std::string textOf(const char* text) { return text != nullptr ? text : ""; }
-
 }  // namespace termlink::commands

@@ -14,7 +14,6 @@ namespace {
 
 Endpoint serial(int machine, int port) { return Endpoint::serial(machine, port); }
 Endpoint lan(const char* ip) { return Endpoint::network(ip); }
-std::string textOf(const char* text) { return text != nullptr ? text : ""; }
 
 int download(const Endpoint& endpoint, DownloadExport kind, int selector = 1) {
   const int failed = kind == DownloadExport::Count || kind == DownloadExport::Selected ? kCountFailed : 1;
