@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "automation/automation_api.h"
 
@@ -30,15 +31,15 @@ class VELMORA_AUTOMATION_API AutomationError : public std::runtime_error {
 // any other exception becomes an AutomationError from `source` that carries
 // the exception's message.
 template <typename Body>
-auto atBoundary(const std::string& source, Body&& body) -> decltype(body()) {
+auto atBoundary(std::string_view source, Body&& body) -> decltype(body()) {
   try {
     return body();
   } catch (const AutomationError&) {
     throw;
   } catch (const std::exception& e) {
-    throw AutomationError(source, e.what());
+    throw AutomationError(std::string(source), e.what());
   } catch (...) {
-    throw AutomationError(source, "unknown exception");
+    throw AutomationError(std::string(source), "unknown exception");
   }
 }
 

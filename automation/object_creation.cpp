@@ -22,6 +22,10 @@ ObjectRef createObject(const RegistryStore& store, const ClassId& classId) {
 }
 
 ObjectRef createObject(const RegistryStore& store, const RegistryKey& snapshot, const ClassId& classId) {
+  return loadClass(store, snapshot, classId).create();
+}
+
+LoadedClass loadClass(const RegistryStore& store, const RegistryKey& snapshot, const ClassId& classId) {
   if (auto reason = store.distrustReason()) {
     throw ObjectCreationError(CreationFailure::untrustedStore,
                               "refusing the registry store: " + *reason);
@@ -37,19 +41,26 @@ ObjectRef createObject(const RegistryStore& store, const RegistryKey& snapshot, 
                               "class " + classId.text() + " is not registered");
   }
   CreateObjectFunction* factory = loadPluginFactory(*path);
+  return LoadedClass(classId, std::move(*path), factory);
+}
+
+LoadedClass::LoadedClass(ClassId classId, std::string serverPath, CreateObjectFunction* factory)
+    : classId_(std::move(classId)), serverPath_(std::move(serverPath)), factory_(factory) {}
+
+ObjectRef LoadedClass::create() const {
   ObjectRef object;
-  switch (factory(classId.text().c_str(), &object)) {
+  switch (factory_(classId_.text().c_str(), &object)) {
     case kPluginOk:
       if (object) return object;
       break;
     case kPluginClassNotAvailable:
       throw ObjectCreationError(CreationFailure::classNotAvailable,
-                                *path + " does not serve class " + classId.text());
+                                serverPath_ + " does not serve class " + classId_.text());
     default:
       break;
   }
   throw ObjectCreationError(CreationFailure::creationFailed,
-                            *path + " failed to create an object of class " + classId.text());
+                            serverPath_ + " failed to create an object of class " + classId_.text());
 }
 
 }  // namespace velmora::automation

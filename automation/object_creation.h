@@ -9,6 +9,7 @@
 #include "automation/automation_api.h"
 #include "automation/automation_error.h"
 #include "automation/class_id.h"
+#include "automation/plugin_abi.h"
 #include "automation/registry_store.h"
 #include "automation/variant.h"
 
@@ -44,6 +45,27 @@ VELMORA_AUTOMATION_API ObjectRef createObject(const RegistryStore& store, const 
 // store is still checked for trust every time.
 VELMORA_AUTOMATION_API ObjectRef createObject(const RegistryStore& store, const RegistryKey& snapshot,
                                               const ClassId& classId);
+
+// A class whose server is found, checked and loaded: each further object
+// of it costs one call of the server's factory.
+class VELMORA_AUTOMATION_API LoadedClass {
+ public:
+  LoadedClass(ClassId classId, std::string serverPath, CreateObjectFunction* factory);
+
+  // A new object of the class. Throws ObjectCreationError.
+  ObjectRef create() const;
+  const ClassId& classId() const { return classId_; }
+
+ private:
+  ClassId classId_;
+  std::string serverPath_;
+  CreateObjectFunction* factory_;
+};
+
+// Finds and loads the server of `classId` as createObject does, trust
+// check included. Throws ObjectCreationError.
+VELMORA_AUTOMATION_API LoadedClass loadClass(const RegistryStore& store, const RegistryKey& snapshot,
+                                             const ClassId& classId);
 
 template <typename Interface>
 std::shared_ptr<Interface> interfaceOf(ObjectRef object, const ClassId& classId) {

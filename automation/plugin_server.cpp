@@ -1,5 +1,6 @@
 #include "automation/plugin_server.h"
 
+#include <optional>
 #include <vector>
 
 #include "automation/library_path.h"
@@ -19,9 +20,16 @@ std::vector<ServerClass> serverClasses(std::span<const PluginClass> classes) {
 int createPluginObject(std::span<const PluginClass> classes, const char* classId,
                        ObjectRef* object) noexcept {
   if (classId == nullptr || object == nullptr) return kPluginFailed;
-  const auto id = ClassId::parse(classId);
+  // Callers pass the registry's own form (braces, upper case): matched
+  // as it stands; any other spelling is parsed first.
+  std::optional<ClassId> parsed;
+  const auto serves = [&](const ClassId& listed) {
+    if (listed.text() == classId) return true;
+    if (!parsed) parsed = ClassId::parse(classId);
+    return parsed && *parsed == listed;
+  };
   for (const PluginClass& c : classes) {
-    if (!id || c.server.classId != *id) continue;
+    if (!serves(c.server.classId)) continue;
     try {
       *object = c.create();
       return *object ? kPluginOk : kPluginFailed;

@@ -1,6 +1,7 @@
 #include "machines/driver_registry.h"
 
 #include <charconv>
+#include <map>
 
 #include "automation/object_creation.h"
 #include "automation/server_registration.h"
@@ -29,61 +30,96 @@ bool DriverRegistry::FileStamp::operator==(const FileStamp& other) const {
 
 DriverRegistry::DriverRegistry(automation::RegistryStore store) : store_(std::move(store)) {}
 
+std::shared_ptr<DriverRegistry> DriverRegistry::shared() {
+  static std::mutex mutex;
+  static std::map<std::string, std::shared_ptr<DriverRegistry>> byStore;  // the store may be chosen per process
+  automation::RegistryStore store = automation::RegistryStore::system();
+  std::lock_guard lock(mutex);
+  std::shared_ptr<DriverRegistry>& registry = byStore[store.file()];
+  if (registry == nullptr) {
+    registry = std::make_shared<DriverRegistry>(std::move(store));
+    registry->callLock_ = std::make_unique<std::mutex>();
+  }
+  return registry;
+}
+
+std::unique_lock<std::mutex> DriverRegistry::lockForCall() {
+  return callLock_ != nullptr ? std::unique_lock(*callLock_) : std::unique_lock<std::mutex>();
+}
+
 DriverRegistry::FileStamp DriverRegistry::stampOf() const {
   struct stat file {};
   if (::stat(store_.file().c_str(), &file) != 0) return {};
   return {true, file.st_dev, file.st_ino, file.st_size, file.st_mtim, file.st_ctim};
 }
 
-std::shared_ptr<const automation::RegistryKey> DriverRegistry::current() {
-  if (holds_ > 0 && checked_) return snapshot_;
+const automation::RegistryKey& DriverRegistry::current() {
+  if (holds_ > 0 && checked_) return *snapshot_;
   // Stamped before reading: a change while reading makes the next call
   // read again.
   const FileStamp stamp = stampOf();
   if (snapshot_ == nullptr || !(stamp == stamp_)) {
     snapshot_ = std::make_shared<const automation::RegistryKey>(store_.read());
     stamp_ = stamp;
-    modelKeys_.clear();
+    models_.clear();
   }
+  trusted_ = !store_.distrustReason();
   checked_ = holds_ > 0;
-  return snapshot_;
+  return *snapshot_;
 }
 
-const automation::RegistryKey* DriverRegistry::modelKey(const automation::RegistryKey& root,
-                                                        std::int32_t modelId) {
-  const bool cached = &root == snapshot_.get();  // the cache belongs to the latest snapshot
-  if (cached) {
-    if (const auto known = modelKeys_.find(modelId); known != modelKeys_.end()) return known->second;
+DriverRegistry::Model& DriverRegistry::model(const automation::RegistryKey& root, std::int32_t modelId) {
+  if (&root == snapshot_.get()) {  // the cache belongs to the latest snapshot
+    const auto [known, added] = models_.try_emplace(modelId);
+    if (added) known->second.key = root.openKey(drivers::driverKeyPath(std::to_string(modelId)));
+    return known->second;
   }
-  const automation::RegistryKey* key = root.openKey(drivers::driverKeyPath(std::to_string(modelId)));
-  if (cached) modelKeys_.emplace(modelId, key);
-  return key;
+  uncached_ = {root.openKey(drivers::driverKeyPath(std::to_string(modelId))), std::nullopt};
+  return uncached_;
+}
+
+const automation::LoadedClass& DriverRegistry::loadedClass(const automation::RegistryKey& root, Model& model) {
+  if (!trusted_) {
+    if (auto reason = store_.distrustReason()) {
+      throw automation::ObjectCreationError(automation::CreationFailure::untrustedStore,
+                                            "refusing the registry store: " + *reason);
+    }
+  }
+  if (model.loaded) return *model.loaded;
+  const std::optional<std::string> guid = model.key->readString("GUID");
+  const std::optional<automation::ClassId> classId =
+      guid ? automation::resolveClassText(root, *guid) : std::nullopt;
+  if (!classId) {
+    throw automation::ObjectCreationError(automation::CreationFailure::classNotRegistered,
+                                          "the driver key names no class");
+  }
+  model.loaded = automation::loadClass(store_, root, *classId);  // only what loaded is kept
+  return *model.loaded;
 }
 
 DriverCreation DriverRegistry::createDriver(std::int32_t modelId) {
-  std::shared_ptr<const automation::RegistryKey> root;
+  const auto lock = lockForCall();
+  const automation::RegistryKey* root = nullptr;
   try {
-    root = current();
+    root = &current();
   } catch (const automation::RegistryError&) {
     return {nullptr, DriverFailure::registryUnreadable};
   }
-  const automation::RegistryKey* key = modelKey(*root, modelId);
-  if (key == nullptr) return {nullptr, DriverFailure::noKey};
+  Model& found = model(*root, modelId);
+  if (found.key == nullptr) return {nullptr, DriverFailure::noKey};
   try {
-    const std::optional<std::string> guid = key->readString("GUID");
-    const std::optional<automation::ClassId> classId =
-        guid ? automation::resolveClassText(*root, *guid) : std::nullopt;
-    if (!classId) return {nullptr, DriverFailure::notCreatable};
-    return {automation::createObjectAs<machine::IMachine>(store_, *root, *classId), DriverFailure::none};
+    const automation::LoadedClass& loaded = loadedClass(*root, found);
+    return {automation::interfaceOf<machine::IMachine>(loaded.create(), loaded.classId()), DriverFailure::none};
   } catch (const std::exception&) {
     return {nullptr, DriverFailure::notCreatable};
   }
 }
 
 std::optional<std::string> DriverRegistry::modelName(std::int32_t modelId) {
+  const auto lock = lockForCall();
   try {
-    const auto root = current();
-    const automation::RegistryKey* key = modelKey(*root, modelId);
+    const automation::RegistryKey& root = current();
+    const automation::RegistryKey* key = model(root, modelId).key;
     return key != nullptr ? key->readString("Name") : std::nullopt;
   } catch (const automation::RegistryError&) {
     return std::nullopt;
@@ -91,13 +127,14 @@ std::optional<std::string> DriverRegistry::modelName(std::int32_t modelId) {
 }
 
 std::vector<InstalledDriver> DriverRegistry::installed() {
-  const auto root = current();
+  const auto lock = lockForCall();
+  const automation::RegistryKey& root = current();
   std::vector<InstalledDriver> drivers;
-  const automation::RegistryKey* machines = root->openKey(drivers::kMachinesKey);
+  const automation::RegistryKey* machines = root.openKey(drivers::kMachinesKey);
   if (machines == nullptr) return drivers;
   for (const std::string& name : machines->subKeyNames()) {
     const std::optional<std::int32_t> id = modelIdOf(name);
-    const std::optional<drivers::DriverKey> key = id ? drivers::readDriverKey(*root, name) : std::nullopt;
+    const std::optional<drivers::DriverKey> key = id ? drivers::readDriverKey(root, name) : std::nullopt;
     if (!key) continue;
     drivers.push_back({*id, key->name, key->guid, key->description, key->manufacturerId, key->manufacturerName,
                        key->version, key->use232});

@@ -4,19 +4,23 @@
 //
 // The store is read once and read again only when its file has changed
 // (the store replaces the file on every change), so that loading many
-// terminals does not parse the file once per terminal. A collection and
-// the items it makes share one DriverRegistry.
+// terminals does not parse the file once per terminal; a model's class is
+// found and loaded once per reading, and the store's trust is checked each
+// time the store is looked at. A collection and the items it makes share
+// one DriverRegistry.
 #pragma once
 
 #include <sys/stat.h>
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "automation/object_creation.h"
 #include "automation/registry_key.h"
 #include "automation/registry_store.h"
 #include "machine/imachine.h"
@@ -44,7 +48,13 @@ struct InstalledDriver {
 
 class DriverRegistry {
  public:
+  // A registry for one user at a time (a collection and its items).
   explicit DriverRegistry(automation::RegistryStore store);
+
+  // The registry of the process's store that items made on their own
+  // share, so that each does not read the store again; it may be used from
+  // any thread (its calls take a lock). Holds are not for it.
+  static std::shared_ptr<DriverRegistry> shared();
 
   // While a Hold lives, the store is looked at once and that one reading
   // serves every lookup (a collection loading many terminals).
@@ -81,16 +91,32 @@ class DriverRegistry {
     bool operator==(const FileStamp& other) const;
   };
 
+  // What the latest snapshot says of one model: its key and, once a driver
+  // of it was made, its loaded class.
+  struct Model {
+    const automation::RegistryKey* key = nullptr;
+    std::optional<automation::LoadedClass> loaded;
+  };
+
   FileStamp stampOf() const;
-  // The tree of the store as it is now. Throws RegistryError.
-  std::shared_ptr<const automation::RegistryKey> current();
-  // The model's key in `root` (a snapshot from current()), or null.
-  const automation::RegistryKey* modelKey(const automation::RegistryKey& root, std::int32_t modelId);
+  // The tree of the store as it is now, and whether the store may decide
+  // what code is loaded. Throws RegistryError.
+  // The reference holds until the next call.
+  const automation::RegistryKey& current();
+  // The model as `root` (a snapshot from current()) has it.
+  Model& model(const automation::RegistryKey& root, std::int32_t modelId);
+  // The class registered for the model; throws ObjectCreationError.
+  const automation::LoadedClass& loadedClass(const automation::RegistryKey& root, Model& model);
+
+  std::unique_lock<std::mutex> lockForCall();
 
   automation::RegistryStore store_;
+  std::unique_ptr<std::mutex> callLock_;  // the shared registry's only
   std::shared_ptr<const automation::RegistryKey> snapshot_;
   FileStamp stamp_;
-  std::unordered_map<std::int32_t, const automation::RegistryKey*> modelKeys_;  // of snapshot_
+  bool trusted_ = false;  // the store passed its trust check when last looked at
+  std::unordered_map<std::int32_t, Model> models_;  // of snapshot_
+  Model uncached_;                                  // a model of an older snapshot
   int holds_ = 0;
   bool checked_ = false;  // the store was looked at since the first Hold began
 };

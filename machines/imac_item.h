@@ -101,22 +101,22 @@ class VELMORA_MACHINES_API IMacItem : public automation::AutomationObject {
   virtual bool GetKQMode(KQModeEnum& kqMode) = 0;
   // 考勤机名称
   virtual std::string MacName() = 0;
-  virtual void setMacName(const std::string& value) = 0;
+  virtual void setMacName(std::string value) = 0;
   // 地点
   virtual std::string Address() = 0;
-  virtual void setAddress(const std::string& value) = 0;
+  virtual void setAddress(std::string value) = 0;
   // 代理电脑名称
   virtual std::string PC_Name() = 0;
-  virtual void setPC_Name(const std::string& value) = 0;
+  virtual void setPC_Name(std::string value) = 0;
   // 代理电脑路径
   virtual std::string PC_Path() = 0;
-  virtual void setPC_Path(const std::string& value) = 0;
+  virtual void setPC_Path(std::string value) = 0;
   // 代理IP地址
   virtual std::string IP() = 0;
-  virtual void setIP(const std::string& value) = 0;
+  virtual void setIP(std::string value) = 0;
   // 最后读取记录时间
   virtual std::string LastReadTime() = 0;
-  virtual void setLastReadTime(const std::string& value) = 0;
+  virtual void setLastReadTime(std::string value) = 0;
   // 读取, 保存, 删除: through the persistence object (DBProxy), whose own
   // LastError tells the outcome; without one, false and 3010.
   virtual bool Load() = 0;
@@ -127,7 +127,7 @@ class VELMORA_MACHINES_API IMacItem : public automation::AutomationObject {
   virtual void setID(std::int32_t value) = 0;
   // 描述
   virtual std::string Description() = 0;
-  virtual void setDescription(const std::string& value) = 0;
+  virtual void setDescription(std::string value) = 0;
   // 进出类型
   virtual std::uint8_t IOType() = 0;
   virtual void setIOType(std::uint8_t value) = 0;

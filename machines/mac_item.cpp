@@ -34,24 +34,24 @@ void TMacItem::setComSpeed(std::int32_t value) {
   copyDriverError();
 }
 
-void TMacItem::setIP(const std::string& value) {
-  ip_ = value;
+void TMacItem::setIP(std::string value) {
   if (driver_ != nullptr) driver_->setIP(value);
+  ip_ = std::move(value);
 }
 
-void TMacItem::setPC_Name(const std::string& value) {
-  pcName_ = value;
+void TMacItem::setPC_Name(std::string value) {
   if (driver_ != nullptr) driver_->setPC_Name(value);
+  pcName_ = std::move(value);
 }
 
-void TMacItem::setPC_Path(const std::string& value) {
-  pcPath_ = value;
+void TMacItem::setPC_Path(std::string value) {
   if (driver_ != nullptr) driver_->setPC_Path(value);
+  pcPath_ = std::move(value);
 }
 
-void TMacItem::setLastReadTime(const std::string& value) {
-  lastReadTime_ = value;
+void TMacItem::setLastReadTime(std::string value) {
   if (driver_ != nullptr) driver_->setLastReadTime(value);
+  lastReadTime_ = std::move(value);
 }
 
 // --- model and driver -------------------------------------------------
@@ -275,7 +275,7 @@ bool TMacItem::GetKQMode(KQModeEnum& kqMode) {
 namespace velmora::machines {
 
 std::shared_ptr<IMacItem> newMacItem() {
-  return std::make_shared<TMacItem>(std::make_shared<DriverRegistry>(automation::RegistryStore::system()));
+  return std::make_shared<TMacItem>(DriverRegistry::shared());
 }
 
 }  // namespace velmora::machines

@@ -35,19 +35,19 @@ class TMacItem final : public IMacItem, public std::enable_shared_from_this<TMac
   std::int32_t ComSpeed() override { return comSpeed_; }
   void setComSpeed(std::int32_t value) override;
   std::string IP() override { return ip_; }
-  void setIP(const std::string& value) override;
+  void setIP(std::string value) override;
   std::string PC_Name() override { return pcName_; }
-  void setPC_Name(const std::string& value) override;
+  void setPC_Name(std::string value) override;
   std::string PC_Path() override { return pcPath_; }
-  void setPC_Path(const std::string& value) override;
+  void setPC_Path(std::string value) override;
   std::string LastReadTime() override { return lastReadTime_; }
-  void setLastReadTime(const std::string& value) override;
+  void setLastReadTime(std::string value) override;
   std::string MacName() override { return macName_; }
-  void setMacName(const std::string& value) override { macName_ = value; }
+  void setMacName(std::string value) override { macName_ = std::move(value); }
   std::string Address() override { return address_; }
-  void setAddress(const std::string& value) override { address_ = value; }
+  void setAddress(std::string value) override { address_ = std::move(value); }
   std::string Description() override { return description_; }
-  void setDescription(const std::string& value) override { description_ = value; }
+  void setDescription(std::string value) override { description_ = std::move(value); }
   std::uint8_t IOType() override { return ioType_; }
   void setIOType(std::uint8_t value) override { ioType_ = value; }
   std::int32_t ID() override { return id_; }

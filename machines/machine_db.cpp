@@ -94,12 +94,14 @@ bool TMachineDB::Save(const std::shared_ptr<IMacItem>& item) {
   if (!Connected()) return fail(kNotConnected, kNotConnectedText);
   bool newRow = true;
   try {
-    if (auto refusal = checkForSave(*item)) return fail(refusal->code, std::move(refusal->text));
-    newRow = item->ID() < 1;
+    MachineValues values = valuesOf(*item);
+    if (auto refusal = checkForSave(*item, values)) return fail(refusal->code, std::move(refusal->text));
+    const std::int32_t id = item->ID();
+    newRow = id < 1;
     prepareTable();
     OwnTransaction transaction(*connection_);
     std::int32_t newId = 0;
-    if (!(newRow ? insertRow(*item, newId) : updateRow(*item))) return false;
+    if (!(newRow ? insertRow(std::move(values), newId) : updateRow(std::move(values), id))) return false;
     transaction.commit();
     if (newRow) item->setID(newId);  // once the row is there for good
     return succeed(msetNOTHING);
@@ -114,27 +116,28 @@ bool TMachineDB::Save(const std::shared_ptr<IMacItem>& item) {
   }
 }
 
-bool TMachineDB::insertRow(IMacItem& item, std::int32_t& newId) {
+bool TMachineDB::insertRow(MachineValues values, std::int32_t& newId) {
   if (onPostgres_) {
-    bindRow(insertReturning_, item);
+    bindRow(insertReturning_, std::move(values));
     db::Recordset rows = insertReturning_.open();
     if (rows.eof()) return fail(msetMACNOEXIST, kNewNumberTakenText);
     newId = answeredId(rows);
     return true;
   }
-  bindRow(insert_, item);
+  bindRow(insert_, std::move(values));
   if (insert_.execute() == 0) return fail(msetMACNOEXIST, kNewNumberTakenText);
   newId = static_cast<std::int32_t>(insert_.activeConnection()->lastInsertedId());
   return true;
 }
 
-bool TMachineDB::updateRow(IMacItem& item) {
-  bindRow(update_, item);
-  update_.parameter(kRowParameterCount).value = item.ID();
-  update_.parameter(kRowParameterCount + 1).value = item.MachineNo();
-  update_.parameter(kRowParameterCount + 2).value = item.ID();
+bool TMachineDB::updateRow(MachineValues values, std::int32_t id) {
+  const std::int32_t macNo = values.macNo;
+  bindRow(update_, std::move(values));
+  update_.parameter(kRowParameterCount).value = id;
+  update_.parameter(kRowParameterCount + 1).value = macNo;
+  update_.parameter(kRowParameterCount + 2).value = id;
   if (update_.execute() == 1) return true;
-  selectId_.parameter(0).value = item.ID();
+  selectId_.parameter(0).value = id;
   const bool exists = !selectId_.open().eof();
   return exists ? fail(msetMACNOEXIST, kNumberUsedByOtherText) : fail(kIdNotFound, kIdNotFoundText);
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "machines/imachine_db.h"
+#include "machines/machine_row.h"
 #include "outside/db/command.h"
 
 namespace velmora::machines {
@@ -34,8 +35,8 @@ class TMachineDB final : public IMachineDB {
 
  private:
   // The statements of Save: false (with the outcome set) when refused.
-  bool insertRow(IMacItem& item, std::int32_t& newId);
-  bool updateRow(IMacItem& item);
+  bool insertRow(MachineValues values, std::int32_t& newId);
+  bool updateRow(MachineValues values, std::int32_t id);
   bool fail(std::int32_t code, std::string text);
   bool succeed(std::int32_t code);
 

@@ -53,18 +53,23 @@ void MachineRowReader::fill(const db::Recordset& rows, IMacItem& item) const {
   item.setDescription(rows.field(description_).toText());
 }
 
-void bindRow(db::Command& command, IMacItem& item) {
-  command.parameter(0).value = item.MachineNo();
-  command.parameter(1).value = item.MacName();
-  command.parameter(2).value = std::int32_t{item.MacType()};
-  command.parameter(3).value = std::int32_t{item.ComNo()};
-  command.parameter(4).value = item.ComSpeed();
-  command.parameter(5).value = std::int32_t{item.IOType()};
-  command.parameter(6).value = item.Address();
-  command.parameter(7).value = item.PC_Path();
-  command.parameter(8).value = item.IP();
-  command.parameter(9).value = item.PC_Name();
-  command.parameter(10).value = item.Description();
+MachineValues valuesOf(IMacItem& item) {
+  return {item.MachineNo(), item.MacName(), item.MacType(), item.ComNo(),   item.ComSpeed(),  item.IOType(),
+          item.Address(),   item.PC_Path(), item.IP(),      item.PC_Name(), item.Description()};
+}
+
+void bindRow(db::Command& command, MachineValues values) {
+  command.parameter(0).value = values.macNo;
+  command.parameter(1).value = std::move(values.macName);
+  command.parameter(2).value = std::int32_t{values.macType};
+  command.parameter(3).value = std::int32_t{values.comNo};
+  command.parameter(4).value = values.comSpeed;
+  command.parameter(5).value = std::int32_t{values.ioType};
+  command.parameter(6).value = std::move(values.address);
+  command.parameter(7).value = std::move(values.pcPath);
+  command.parameter(8).value = std::move(values.ip);
+  command.parameter(9).value = std::move(values.pcName);
+  command.parameter(10).value = std::move(values.description);
 }
 
 }  // namespace velmora::machines

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "machines/imac_item.h"
 #include "outside/db/command.h"
@@ -27,7 +28,20 @@ class MachineRowReader {
       lastReadTime_, description_, id_;
 };
 
-// Binds the item's values to the first kRowParameterCount parameters.
-void bindRow(db::Command& command, IMacItem& item);
+// The values of an item that Save writes, read from it once.
+struct MachineValues {
+  std::int32_t macNo = 0;
+  std::string macName;
+  std::int16_t macType = 0;
+  std::uint8_t comNo = 0;
+  std::int32_t comSpeed = 0;
+  std::uint8_t ioType = 0;
+  std::string address, pcPath, ip, pcName, description;
+};
+
+MachineValues valuesOf(IMacItem& item);
+
+// Binds the values to the first kRowParameterCount parameters.
+void bindRow(db::Command& command, MachineValues values);
 
 }  // namespace velmora::machines

@@ -12,27 +12,27 @@ namespace {
 constexpr std::array<std::int32_t, 10> kBaudRates{1200, 1800, 2400, 4800, 7200, 9600, 19200, 38400, 57600, 115200};
 
 struct TextField {
-  std::string (IMacItem::*get)();
-  void (IMacItem::*set)(const std::string&);
+  std::string MachineValues::*value;
+  void (IMacItem::*set)(std::string);
   std::size_t limit;  // characters
   const char* tooLong;
 };
 
-constexpr TextField kName{&IMacItem::MacName, &IMacItem::setMacName, 50, "机器名称长度不能大于50位"};
+constexpr TextField kName{&MachineValues::macName, &IMacItem::setMacName, 50, "机器名称长度不能大于50位"};
 
 // Checked after the port and the speed, in this order.
 constexpr std::array<TextField, 5> kLaterFields{{
-    {&IMacItem::Address, &IMacItem::setAddress, 100, "地点长度不能大于100位"},
-    {&IMacItem::IP, &IMacItem::setIP, 15, "IP地址长度不能大于15位"},
-    {&IMacItem::PC_Path, &IMacItem::setPC_Path, 255, "代理路径长度不能大于255位"},
-    {&IMacItem::PC_Name, &IMacItem::setPC_Name, 50, "代理名称长度不能大于50位"},
-    {&IMacItem::Description, &IMacItem::setDescription, 255, "描述长度不能大于255位"},
+    {&MachineValues::address, &IMacItem::setAddress, 100, "地点长度不能大于100位"},
+    {&MachineValues::ip, &IMacItem::setIP, 15, "IP地址长度不能大于15位"},
+    {&MachineValues::pcPath, &IMacItem::setPC_Path, 255, "代理路径长度不能大于255位"},
+    {&MachineValues::pcName, &IMacItem::setPC_Name, 50, "代理名称长度不能大于50位"},
+    {&MachineValues::description, &IMacItem::setDescription, 255, "描述长度不能大于255位"},
 }};
 
 // Trims the field, writes it back when that changed it, and refuses it
 // when too long.
-std::optional<SaveRefusal> trimAndCheck(IMacItem& item, const TextField& field) {
-  std::string value = (item.*field.get)();
+std::optional<SaveRefusal> trimAndCheck(IMacItem& item, MachineValues& values, const TextField& field) {
+  std::string& value = values.*field.value;
   if (!value.empty() && (static_cast<unsigned char>(value.front()) <= ' ' ||
                          static_cast<unsigned char>(value.back()) <= ' ')) {
     value = trimmed(value);
@@ -51,15 +51,15 @@ std::string trimmed(const std::string& text) {
   return std::string(first, last);
 }
 
-std::optional<SaveRefusal> checkForSave(IMacItem& item) {
-  if (item.MachineNo() <= 0) return SaveRefusal{msetMACNOOUTOFRANGE, "机号必须大于零"};
-  if (auto refusal = trimAndCheck(item, kName)) return refusal;
-  if (item.ComNo() == 0) return SaveRefusal{msetCOMNOOUTOFRANGE, ""};
-  if (std::find(kBaudRates.begin(), kBaudRates.end(), item.ComSpeed()) == kBaudRates.end()) {
+std::optional<SaveRefusal> checkForSave(IMacItem& item, MachineValues& values) {
+  if (values.macNo <= 0) return SaveRefusal{msetMACNOOUTOFRANGE, "机号必须大于零"};
+  if (auto refusal = trimAndCheck(item, values, kName)) return refusal;
+  if (values.comNo == 0) return SaveRefusal{msetCOMNOOUTOFRANGE, ""};
+  if (std::find(kBaudRates.begin(), kBaudRates.end(), values.comSpeed) == kBaudRates.end()) {
     return SaveRefusal{msetCOMSPEEDNOTSURPORT, "不支持的波特率"};
   }
   for (const TextField& field : kLaterFields) {
-    if (auto refusal = trimAndCheck(item, field)) return refusal;
+    if (auto refusal = trimAndCheck(item, values, field)) return refusal;
   }
   return std::nullopt;
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "machines/imac_item.h"
+#include "machines/machine_row.h"
 
 namespace velmora::machines {
 
@@ -19,8 +20,9 @@ struct SaveRefusal {
   std::string text;
 };
 
-// The first check the item fails, or nothing.
-std::optional<SaveRefusal> checkForSave(IMacItem& item);
+// The first check the values (read from `item`) fail, or nothing. Trimmed
+// texts are trimmed in `values` too.
+std::optional<SaveRefusal> checkForSave(IMacItem& item, MachineValues& values);
 
 // The text without the blanks and control characters at either end.
 std::string trimmed(const std::string& text);

@@ -100,18 +100,21 @@ class Bench {
         });
     report(database_.name(), "Save, new terminals", plainInsert, save);
 
-    const double plainRead = bestOf(options_.repeat, [] {}, [&] {
-      if (plain_->readRows() != rows.size()) fail("plain read: rows missing");
-    });
-    report(database_.name(), "LoadFromDB, no driver installed", plainRead, load(rows.size()));
-    setModel(kDriverModel);
-    report(database_.name(), "LoadFromDB, one driver per row", plainRead, load(rows.size()));
+    report(database_.name(), "LoadFromDB, no driver installed", plainRead(rows.size()), load(rows.size()));
+    setModel(kDriverModel);  // the floor is read again: the rows were rewritten
+    report(database_.name(), "LoadFromDB, one driver per row", plainRead(rows.size()), load(rows.size()));
   }
 
  private:
   [[noreturn]] static void fail(const std::string& why) {
     std::fprintf(stderr, "machines_bench: %s\n", why.c_str());
     std::exit(1);
+  }
+
+  double plainRead(std::size_t expected) {
+    return bestOf(options_.repeat, [] {}, [&] {
+      if (plain_->readRows() != expected) fail("plain read: rows missing");
+    });
   }
 
   double load(std::size_t expected) {

@@ -10,7 +10,9 @@ namespace {
 class PlainSqlite final : public PlainSql {
  public:
   explicit PlainSqlite(const std::string& path) {
-    if (::sqlite3_open(path.c_str(), &db_) != SQLITE_OK) fail();
+    // Opened as the library opens its connections (used by one thread).
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (::sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) fail();
   }
   ~PlainSqlite() override { ::sqlite3_close(db_); }
 

@@ -21,10 +21,14 @@ using automation::PluginClass;
 
 const char anchor = 0;  // an address inside this library
 
-std::array<PluginClass, 1> pluginClasses() {
-  const DriverPlugin& plugin = driverPlugin();
-  return {PluginClass{{plugin.registration.classId, plugin.progId, plugin.threadingModel},
-                      [&plugin] { return behindBoundary(plugin.create(), plugin.progId); }}};
+const std::array<PluginClass, 1>& pluginClasses() {
+  static const std::array<PluginClass, 1> classes = [] {
+    const DriverPlugin& plugin = driverPlugin();
+    return std::array<PluginClass, 1>{
+        PluginClass{{plugin.registration.classId, plugin.progId, plugin.threadingModel},
+                    [&plugin] { return behindBoundary(plugin.create(), plugin.progId); }}};
+  }();
+  return classes;
 }
 
 void writeOwnDriverKey() noexcept {

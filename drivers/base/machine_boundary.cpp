@@ -10,8 +10,8 @@ using automation::atBoundary;
 
 class MachineBoundary final : public IMachine {
  public:
-  MachineBoundary(std::shared_ptr<IMachine> driver, std::string progId)
-      : d_(std::move(driver)), source_(std::move(progId)) {}
+  MachineBoundary(std::shared_ptr<IMachine> driver, std::string_view progId)
+      : d_(std::move(driver)), source_(progId) {}
 
   template <typename Body>
   auto call(Body&& body) -> decltype(body()) {
@@ -131,13 +131,13 @@ class MachineBoundary final : public IMachine {
 
  private:
   std::shared_ptr<IMachine> d_;
-  std::string source_;
+  std::string_view source_;  // a text that lives as long as the library
 };
 
 }  // namespace
 
-std::shared_ptr<IMachine> behindBoundary(std::shared_ptr<IMachine> driver, std::string progId) {
-  return std::make_shared<MachineBoundary>(std::move(driver), std::move(progId));
+std::shared_ptr<IMachine> behindBoundary(std::shared_ptr<IMachine> driver, std::string_view progId) {
+  return std::make_shared<MachineBoundary>(std::move(driver), progId);
 }
 
 }  // namespace velmora::drivers

@@ -7,12 +7,15 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "machine/imachine.h"
 
 namespace velmora::drivers {
 
+// `progId` is kept as it is: a text that lives as long as the library
+// (the plug-in's own ProgID).
 std::shared_ptr<machine::IMachine> behindBoundary(std::shared_ptr<machine::IMachine> driver,
-                                                  std::string progId);
+                                                  std::string_view progId);
 
 }  // namespace velmora::drivers

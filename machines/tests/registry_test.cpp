@@ -3,6 +3,8 @@
 // class factory of the library.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "automation/object_creation.h"
@@ -87,6 +89,25 @@ TEST_F(DriverRegistryTest, SeesDriversInstalledAfterItFirstReadTheStore) {
   installed_.writeKey(std::to_string(kUnknownModel), fakeKey("Late", kTestDriverClassId));
   EXPECT_TRUE(machines_->ClassIsSupport(kUnknownModel));
   EXPECT_EQ(machines_->GetClassStr(static_cast<velmora::machine::MacType>(kUnknownModel)), "Late");
+}
+
+// The class of a model is loaded once per reading of the store, but the
+// store's trust is checked every time a driver is made outside a load.
+TEST_F(DriverRegistryTest, AStoreOthersMayWriteIsRefusedAfterItsDriversWereLoaded) {
+  auto item = createInstance<IMacItem>();  // on its own: the process's shared registry
+  ASSERT_TRUE(machines_->ClassIsSupport(kTestModel));
+  ASSERT_TRUE(item->ChangeMacType(kTestModel));
+
+  const std::string file = installed_.store().file();
+  ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+  EXPECT_FALSE(machines_->ClassIsSupport(kTestModel));
+  EXPECT_EQ(machines_->LastError(), msetCLASSNOTREG);
+  EXPECT_FALSE(item->ChangeMacType(kTestModel));
+  EXPECT_EQ(item->LastError(), msetCLASSNOTSUPPORT);
+
+  ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+  EXPECT_TRUE(machines_->ClassIsSupport(kTestModel));
+  EXPECT_TRUE(item->ChangeMacType(kTestModel));
 }
 
 TEST_F(DriverRegistryTest, GetClassStrNamesRegisteredModelsOnly) {

@@ -9,6 +9,7 @@ namespace velmora::db {
 
 Recordset::Recordset(std::unique_ptr<RowCursor> cursor) : cursor_(std::move(cursor)) {
   onRow_ = cursor_ != nullptr && cursor_->next();
+  fieldCount_ = cursor_ != nullptr ? cursor_->columnCount() : 0;
 }
 
 Recordset::~Recordset() = default;
@@ -21,10 +22,11 @@ void Recordset::moveNext() {
 
 void Recordset::close() {
   cursor_.reset();
+  fieldCount_ = 0;
   onRow_ = false;
 }
 
-int Recordset::fieldCount() const { return cursor_ != nullptr ? cursor_->columnCount() : 0; }
+int Recordset::fieldCount() const { return fieldCount_; }
 
 int Recordset::fieldIndex(std::string_view name) const {
   const std::string wanted(name);
@@ -36,7 +38,7 @@ int Recordset::fieldIndex(std::string_view name) const {
 
 Value Recordset::field(int index) const {
   if (!onRow_) throw DbError(DbFailure::statement, "no current row");
-  if (index < 0 || index >= cursor_->columnCount()) {
+  if (index < 0 || index >= fieldCount_) {
     throw DbError(DbFailure::statement, "no field " + std::to_string(index));
   }
   return cursor_->value(index);

@@ -37,6 +37,7 @@ class VELMORA_DB_API Recordset {
 
  private:
   std::unique_ptr<RowCursor> cursor_;
+  int fieldCount_ = 0;  // a result's columns never change
   bool onRow_ = false;
 };
 

@@ -52,7 +52,9 @@ class SqliteCursor final : public RowCursor {
 class SqliteDatabase final : public Backend, public std::enable_shared_from_this<SqliteDatabase> {
  public:
   explicit SqliteDatabase(const std::string& path) {
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE;
+    // One thread at a time uses a connection (as a libpq one), so SQLite
+    // need not lock it on every call.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX;
     const int rc = ::sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
       const std::string why = db_ != nullptr ? ::sqlite3_errmsg(db_) : ::sqlite3_errstr(rc);
