@@ -174,17 +174,20 @@ bool SqliteCursor::next() {
   return false;
 }
 
+// The column's value is read once as such (the connection is never shared
+// between threads, so nothing else changes it meanwhile).
 Value SqliteCursor::value(int column) const {
-  switch (::sqlite3_column_type(statement_, column)) {
+  sqlite3_value* field = ::sqlite3_column_value(statement_, column);
+  switch (::sqlite3_value_type(field)) {
     case SQLITE_INTEGER:
-      return Value(static_cast<std::int64_t>(::sqlite3_column_int64(statement_, column)));
+      return Value(static_cast<std::int64_t>(::sqlite3_value_int64(field)));
     case SQLITE_FLOAT:
-      return Value(::sqlite3_column_double(statement_, column));
+      return Value(::sqlite3_value_double(field));
     case SQLITE_NULL:
       return Value();
     default: {
-      const auto* text = reinterpret_cast<const char*>(::sqlite3_column_text(statement_, column));
-      return Value(std::string(text, static_cast<std::size_t>(::sqlite3_column_bytes(statement_, column))));
+      const auto* text = reinterpret_cast<const char*>(::sqlite3_value_text(field));
+      return Value(std::string(text, static_cast<std::size_t>(::sqlite3_value_bytes(field))));
     }
   }
 }
