@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <utility>
+
 #include "outside/db/backend.h"
 #include "outside/db/db_error.h"
 
@@ -13,8 +15,18 @@ Recordset::Recordset(std::unique_ptr<RowCursor> cursor) : cursor_(std::move(curs
 }
 
 Recordset::~Recordset() = default;
-Recordset::Recordset(Recordset&&) noexcept = default;
-Recordset& Recordset::operator=(Recordset&&) noexcept = default;
+// A moved-from result set is a closed one.
+Recordset::Recordset(Recordset&& other) noexcept
+    : cursor_(std::move(other.cursor_)),
+      fieldCount_(std::exchange(other.fieldCount_, 0)),
+      onRow_(std::exchange(other.onRow_, false)) {}
+
+Recordset& Recordset::operator=(Recordset&& other) noexcept {
+  cursor_ = std::move(other.cursor_);
+  fieldCount_ = std::exchange(other.fieldCount_, 0);
+  onRow_ = std::exchange(other.onRow_, false);
+  return *this;
+}
 
 void Recordset::moveNext() {
   if (onRow_) onRow_ = cursor_->next();

@@ -80,15 +80,21 @@ TEST_F(ConnectionTest, BindsValuesAndReadsThemBack) {
   EXPECT_EQ(rows.field("N"), Value(-32768));
   EXPECT_EQ(rows.field("S"), Value("它's a \"?\" -- text"));
   EXPECT_EQ(rows.field("Q"), Value("?"));  // a mark inside quotes is no parameter
-  rows.moveNext();
-  ASSERT_FALSE(rows.eof());
-  EXPECT_TRUE(rows.field("N").isNull());
-  EXPECT_EQ(rows.field("S").toText(), "");
-  EXPECT_EQ(rows.field("N").toInt(), 0);
-  rows.moveNext();
+
+  Recordset taken = std::move(rows);  // what is left behind is closed
   EXPECT_TRUE(rows.eof());
+  EXPECT_EQ(rows.fieldCount(), 0);
   EXPECT_EQ(failureOf([&] { rows.field(0); }), DbFailure::statement);
-  EXPECT_EQ(failureOf([&] { rows.fieldIndex("missing"); }), DbFailure::statement);
+
+  taken.moveNext();
+  ASSERT_FALSE(taken.eof());
+  EXPECT_TRUE(taken.field("N").isNull());
+  EXPECT_EQ(taken.field("S").toText(), "");
+  EXPECT_EQ(taken.field("N").toInt(), 0);
+  taken.moveNext();
+  EXPECT_TRUE(taken.eof());
+  EXPECT_EQ(failureOf([&] { taken.field(0); }), DbFailure::statement);
+  EXPECT_EQ(failureOf([&] { taken.fieldIndex("missing"); }), DbFailure::statement);
 }
 
 TEST_F(ConnectionTest, RunsOneCommandAgainWhileItsFirstResultIsStillOpen) {
