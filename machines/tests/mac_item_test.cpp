@@ -3,8 +3,10 @@
 // and its persistence object.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "installed_test_driver.h"
 #include "machine/class_factory.h"
@@ -156,6 +158,24 @@ TEST_F(MacItemTest, AModelWithoutADriver) {
   EXPECT_EQ(item_->MacType(), kUnknownModel);
   EXPECT_EQ(item_->Machine(), nullptr);
   EXPECT_EQ(item_->LastError(), msetCLASSNOTSUPPORT);
+}
+
+// Items made on their own share one reading of the store; they may be used
+// on different threads at once.
+TEST_F(MacItemTest, ItemsOnSeveralThreadsMakeTheirDriversAtOnce) {
+  std::atomic<int> made{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&made] {
+      auto item = velmora::machines::createInstance<IMacItem>();
+      for (int i = 0; i < 100; ++i) {
+        if (item->ChangeMacType(kTestModel) && item->Machine() != nullptr) ++made;
+        if (item->ChangeMacType(kUnknownModel) || item->LastError() != msetCLASSNOTSUPPORT) return;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(made.load(), 400);
 }
 
 TEST_F(MacItemTest, AnUnreadableRegistryIsReportedAs9001) {
