@@ -59,56 +59,49 @@ const automation::RegistryKey& DriverRegistry::current() {
   // read again.
   const FileStamp stamp = stampOf();
   if (snapshot_ == nullptr || !(stamp == stamp_)) {
-    snapshot_ = std::make_shared<const automation::RegistryKey>(store_.read());
+    snapshot_ = std::make_unique<const automation::RegistryKey>(store_.read());
     stamp_ = stamp;
     models_.clear();
   }
-  trusted_ = !store_.distrustReason();
+  distrust_ = store_.distrustReason();
   checked_ = holds_ > 0;
   return *snapshot_;
 }
 
-DriverRegistry::Model& DriverRegistry::model(const automation::RegistryKey& root, std::int32_t modelId) {
-  if (&root == snapshot_.get()) {  // the cache belongs to the latest snapshot
-    const auto [known, added] = models_.try_emplace(modelId);
-    if (added) known->second.key = root.openKey(drivers::driverKeyPath(std::to_string(modelId)));
-    return known->second;
-  }
-  uncached_ = {root.openKey(drivers::driverKeyPath(std::to_string(modelId))), std::nullopt};
-  return uncached_;
+DriverRegistry::Model& DriverRegistry::model(std::int32_t modelId) {
+  const auto [known, added] = models_.try_emplace(modelId);
+  if (added) known->second.key = snapshot_->openKey(drivers::driverKeyPath(std::to_string(modelId)));
+  return known->second;
 }
 
-const automation::LoadedClass& DriverRegistry::loadedClass(const automation::RegistryKey& root, Model& model) {
-  if (!trusted_) {
-    if (auto reason = store_.distrustReason()) {
-      throw automation::ObjectCreationError(automation::CreationFailure::untrustedStore,
-                                            "refusing the registry store: " + *reason);
-    }
+const automation::LoadedClass& DriverRegistry::loadedClass(Model& model) {
+  if (distrust_) {
+    throw automation::ObjectCreationError(automation::CreationFailure::untrustedStore,
+                                          "refusing the registry store: " + *distrust_);
   }
   if (model.loaded) return *model.loaded;
   const std::optional<std::string> guid = model.key->readString("GUID");
   const std::optional<automation::ClassId> classId =
-      guid ? automation::resolveClassText(root, *guid) : std::nullopt;
+      guid ? automation::resolveClassText(*snapshot_, *guid) : std::nullopt;
   if (!classId) {
     throw automation::ObjectCreationError(automation::CreationFailure::classNotRegistered,
                                           "the driver key names no class");
   }
-  model.loaded = automation::loadClass(store_, root, *classId);  // only what loaded is kept
+  model.loaded = automation::loadClass(store_, *snapshot_, *classId);  // only what loaded is kept
   return *model.loaded;
 }
 
 DriverCreation DriverRegistry::createDriver(std::int32_t modelId) {
   const auto lock = lockForCall();
-  const automation::RegistryKey* root = nullptr;
   try {
-    root = &current();
+    current();
   } catch (const automation::RegistryError&) {
     return {nullptr, DriverFailure::registryUnreadable};
   }
-  Model& found = model(*root, modelId);
+  Model& found = model(modelId);
   if (found.key == nullptr) return {nullptr, DriverFailure::noKey};
   try {
-    const automation::LoadedClass& loaded = loadedClass(*root, found);
+    const automation::LoadedClass& loaded = loadedClass(found);
     return {automation::interfaceOf<machine::IMachine>(loaded.create(), loaded.classId()), DriverFailure::none};
   } catch (const std::exception&) {
     return {nullptr, DriverFailure::notCreatable};
@@ -118,8 +111,8 @@ DriverCreation DriverRegistry::createDriver(std::int32_t modelId) {
 std::optional<std::string> DriverRegistry::modelName(std::int32_t modelId) {
   const auto lock = lockForCall();
   try {
-    const automation::RegistryKey& root = current();
-    const automation::RegistryKey* key = model(root, modelId).key;
+    current();
+    const automation::RegistryKey* key = model(modelId).key;
     return key != nullptr ? key->readString("Name") : std::nullopt;
   } catch (const automation::RegistryError&) {
     return std::nullopt;

@@ -99,24 +99,22 @@ class DriverRegistry {
   };
 
   FileStamp stampOf() const;
-  // The tree of the store as it is now, and whether the store may decide
-  // what code is loaded. Throws RegistryError.
-  // The reference holds until the next call.
+  // Brings the snapshot and the trust check up to date with the store and
+  // answers the snapshot (valid until the next call). Throws RegistryError.
   const automation::RegistryKey& current();
-  // The model as `root` (a snapshot from current()) has it.
-  Model& model(const automation::RegistryKey& root, std::int32_t modelId);
+  // The model as the snapshot has it.
+  Model& model(std::int32_t modelId);
   // The class registered for the model; throws ObjectCreationError.
-  const automation::LoadedClass& loadedClass(const automation::RegistryKey& root, Model& model);
+  const automation::LoadedClass& loadedClass(Model& model);
 
   std::unique_lock<std::mutex> lockForCall();
 
   automation::RegistryStore store_;
   std::unique_ptr<std::mutex> callLock_;  // the shared registry's only
-  std::shared_ptr<const automation::RegistryKey> snapshot_;
+  std::unique_ptr<const automation::RegistryKey> snapshot_;
   FileStamp stamp_;
-  bool trusted_ = false;  // the store passed its trust check when last looked at
+  std::optional<std::string> distrust_;  // why the store may not decide what code is loaded
   std::unordered_map<std::int32_t, Model> models_;  // of snapshot_
-  Model uncached_;                                  // a model of an older snapshot
   int holds_ = 0;
   bool checked_ = false;  // the store was looked at since the first Hold began
 };
