@@ -22,7 +22,7 @@ std::string trimmed(const std::string& text) {
 
 }  // namespace
 
-TBaseMachine::TBaseMachine(std::string progId) : progId_(std::move(progId)) {}
+TBaseMachine::TBaseMachine(std::string_view progId) : progId_(progId) {}
 
 TBaseMachine::~TBaseMachine() = default;
 
@@ -183,11 +183,11 @@ bool TBaseMachine::ExportToOtherSys(const std::shared_ptr<IStafItems>& stafs, st
 
 std::shared_ptr<IKQRecord> TBaseMachine::ParseRecord(const std::string& sRecord) {
   auto record = machine::createInstance<IKQRecord>();
-  if (!record) throw automation::AutomationError(progId_, "cannot create a KQRecord");
+  if (!record) throw automation::AutomationError(std::string(progId_), "cannot create a KQRecord");
   try {
     machine::fillFromRecordLine(*record, sRecord);
   } catch (const automation::AutomationError& e) {  // reported as this object's error
-    throw automation::AutomationError(progId_, e.what());
+    throw automation::AutomationError(std::string(progId_), e.what());
   }
   return record;
 }

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "machine/imachine.h"
 #include "machine/tx_error.h"
@@ -42,8 +43,8 @@ using machine::MacType;
 class TBaseMachine : public machine::IMachine {
  public:
   // `progId` names the driver class ("<library>.<class>") in automation
-  // errors.
-  explicit TBaseMachine(std::string progId);
+  // errors; a text that lives as long as the library (kept as it is).
+  explicit TBaseMachine(std::string_view progId);
   ~TBaseMachine() override;
 
   // Command entry points: not for drivers to replace.
@@ -168,7 +169,7 @@ class TBaseMachine : public machine::IMachine {
   void setLastError(std::int32_t code, std::string text);
   void setLastError(machine::TxErrorType code);
 
-  const std::string& progId() const { return progId_; }
+  std::string_view progId() const { return progId_; }
 
  private:
   enum class ErrorReset { always, unlessSucceeded };
@@ -176,7 +177,7 @@ class TBaseMachine : public machine::IMachine {
   template <typename Operation>
   bool runCommand(bool (IMachine::*capability)(), ErrorReset reset, Operation operation);
 
-  std::string progId_;
+  std::string_view progId_;
   std::string pcName_;
   std::string pcPath_;
   std::int32_t machineNo_ = 0;
