@@ -11,6 +11,13 @@
 // measured twice: rows of a model without an installed driver (the
 // database and the items alone) and rows of the installed test driver
 // (one driver object created per row as well).
+//
+// The heap keeps the memory it gets between runs: otherwise the C library
+// may hand freed memory back to the kernel after one run and take it again
+// page by page in the next, and the figures would measure that (for the
+// floor and the library alike) more than the code.
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -168,6 +175,8 @@ Options parse(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   const Options options = parse(argc, argv);
+  ::mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  ::mallopt(M_MMAP_THRESHOLD, 32 << 20);  // the largest it may be
   TempStore store;  // the test driver installed in a registry of our own
   if (runVelreg(store, TEST_DRIVER_PATH) != 0) {
     std::fprintf(stderr, "machines_bench: cannot install the test driver\n");
