@@ -48,12 +48,21 @@ int Recordset::fieldIndex(std::string_view name) const {
   throw DbError(DbFailure::statement, "the result has no field " + wanted);
 }
 
-Value Recordset::field(int index) const {
+void Recordset::checkField(int index) const {
   if (!onRow_) throw DbError(DbFailure::statement, "no current row");
   if (index < 0 || index >= fieldCount_) {
     throw DbError(DbFailure::statement, "no field " + std::to_string(index));
   }
+}
+
+Value Recordset::field(int index) const {
+  checkField(index);
   return cursor_->value(index);
+}
+
+std::int64_t Recordset::integerField(int index) const {
+  checkField(index);
+  return cursor_->integer(index);
 }
 
 }  // namespace velmora::db

@@ -34,8 +34,13 @@ class VELMORA_DB_API Recordset {
   // A field of the current row; throws DbError at eof.
   Value field(int index) const;
   Value field(std::string_view name) const { return field(fieldIndex(name)); }
+  // field(index).toInt(), without making the Value where it need not.
+  std::int64_t integerField(int index) const;
 
  private:
+  // Throws DbError at eof or for an index outside the row.
+  void checkField(int index) const;
+
   std::unique_ptr<RowCursor> cursor_;
   int fieldCount_ = 0;  // a result's columns never change
   bool onRow_ = false;

@@ -39,6 +39,7 @@ class SqliteCursor final : public RowCursor {
     return name != nullptr ? name : "";
   }
   Value value(int column) const override;
+  std::int64_t integer(int column) const override;
   std::int64_t affectedRows() const override { return affected_; }
 
  private:
@@ -190,6 +191,12 @@ Value SqliteCursor::value(int column) const {
       return Value(std::string(text, static_cast<std::size_t>(::sqlite3_value_bytes(field))));
     }
   }
+}
+
+std::int64_t SqliteCursor::integer(int column) const {
+  sqlite3_value* field = ::sqlite3_column_value(statement_, column);
+  if (::sqlite3_value_type(field) == SQLITE_INTEGER) return ::sqlite3_value_int64(field);
+  return value(column).toInt();
 }
 
 }  // namespace

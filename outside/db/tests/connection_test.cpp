@@ -80,6 +80,8 @@ TEST_F(ConnectionTest, BindsValuesAndReadsThemBack) {
   EXPECT_EQ(rows.field("N"), Value(-32768));
   EXPECT_EQ(rows.field("S"), Value("它's a \"?\" -- text"));
   EXPECT_EQ(rows.field("Q"), Value("?"));  // a mark inside quotes is no parameter
+  EXPECT_EQ(rows.integerField(1), -32768);
+  EXPECT_EQ(failureOf([&] { rows.integerField(2); }), DbFailure::conversion);
 
   Recordset taken = std::move(rows);  // what is left behind is closed
   EXPECT_TRUE(rows.eof());
@@ -91,9 +93,11 @@ TEST_F(ConnectionTest, BindsValuesAndReadsThemBack) {
   EXPECT_TRUE(taken.field("N").isNull());
   EXPECT_EQ(taken.field("S").toText(), "");
   EXPECT_EQ(taken.field("N").toInt(), 0);
+  EXPECT_EQ(taken.integerField(1), 0);  // null
   taken.moveNext();
   EXPECT_TRUE(taken.eof());
   EXPECT_EQ(failureOf([&] { taken.field(0); }), DbFailure::statement);
+  EXPECT_EQ(failureOf([&] { taken.integerField(0); }), DbFailure::statement);
   EXPECT_EQ(failureOf([&] { taken.fieldIndex("missing"); }), DbFailure::statement);
 }
 
