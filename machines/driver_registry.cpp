@@ -62,6 +62,7 @@ const automation::RegistryKey& DriverRegistry::current() {
     snapshot_ = std::make_unique<const automation::RegistryKey>(store_.read());
     stamp_ = stamp;
     models_.clear();
+    lastModel_ = nullptr;
   }
   distrust_ = store_.distrustReason();
   checked_ = holds_ > 0;
@@ -69,8 +70,11 @@ const automation::RegistryKey& DriverRegistry::current() {
 }
 
 DriverRegistry::Model& DriverRegistry::model(std::int32_t modelId) {
+  if (lastModel_ != nullptr && lastModelId_ == modelId) return *lastModel_;  // rows come in runs of one model
   const auto [known, added] = models_.try_emplace(modelId);
   if (added) known->second.key = snapshot_->openKey(drivers::driverKeyPath(std::to_string(modelId)));
+  lastModelId_ = modelId;
+  lastModel_ = &known->second;
   return known->second;
 }
 

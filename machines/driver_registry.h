@@ -115,6 +115,8 @@ class DriverRegistry {
   FileStamp stamp_;
   std::optional<std::string> distrust_;  // why the store may not decide what code is loaded
   std::unordered_map<std::int32_t, Model> models_;  // of snapshot_
+  Model* lastModel_ = nullptr;                      // the one asked for last, in models_
+  std::int32_t lastModelId_ = 0;
   int holds_ = 0;
   bool checked_ = false;  // the store was looked at since the first Hold began
 };

@@ -9,7 +9,7 @@ namespace {
 
 template <typename Number>
 Number numberIn(const db::Recordset& rows, int column, const char* name) {
-  const std::int64_t value = rows.field(column).toInt();
+  const std::int64_t value = rows.integerField(column);
   if (value < std::numeric_limits<Number>::min() || value > std::numeric_limits<Number>::max()) {
     throw db::DbError(db::DbFailure::conversion,
                       std::string("MACHINE.") + name + ": " + std::to_string(value) + " is out of range");
