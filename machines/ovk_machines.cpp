@@ -43,10 +43,13 @@ class TOvkMachines final : public IOvkMachines, public std::enable_shared_from_t
       lastError_ = msetMACNOEXIST;
       return nullptr;
     }
-    auto item = newItem();
+    // Numbered before it joins the list: its first number is no renumbering
+    // (which would have the whole list sorted again).
+    auto item = std::make_shared<TMacItem>(registry_);
     item->setMacType(static_cast<std::int16_t>(machType));
     item->setMachineNo(macNo);
     item->setComNo(static_cast<std::uint8_t>(comNo));
+    item->joinList(order_);
     insertSorted(items_, item, machineNoOf);
     return item;
   }

@@ -44,23 +44,40 @@ struct Options {
   int repeat = 3;
 };
 
-// The best of `repeat` runs of `body`, in milliseconds; `prepare` runs
-// before each, untimed.
-double bestOf(int repeat, const std::function<void()>& prepare, const std::function<void()>& body) {
-  double best = 1e300;
+// One measured run: `prepare` runs untimed before `body`.
+struct Run {
+  std::function<void()> prepare;
+  std::function<void()> body;
+};
+
+struct Best {
+  double floor = 1e300;
+  double ours = 1e300;
+};
+
+double timed(const Run& run) {
+  run.prepare();
+  const auto start = Clock::now();
+  run.body();
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The best of `repeat` runs of each, in milliseconds. The floor and the
+// library take turns, so that the machine's slower moments fall on both
+// alike.
+Best bestOfEach(int repeat, const Run& floor, const Run& ours) {
+  Best best;
   for (int i = 0; i < repeat; ++i) {
-    prepare();
-    const auto start = Clock::now();
-    body();
-    best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    best.floor = std::min(best.floor, timed(floor));
+    best.ours = std::min(best.ours, timed(ours));
   }
   return best;
 }
 
-void report(const std::string& database, const std::string& operation, double floor, double ours) {
-  const double ratio = ours / floor;
-  std::printf("%-11s %-32s %10.1f ms %10.1f ms %7.2fx  %s\n", database.c_str(), operation.c_str(), floor, ours,
-              ratio, ratio <= kGoal ? "within goal" : "OVER GOAL");
+void report(const std::string& database, const std::string& operation, const Best& best) {
+  const double ratio = best.ours / best.floor;
+  std::printf("%-11s %-32s %10.1f ms %10.1f ms %7.2fx  %s\n", database.c_str(), operation.c_str(), best.floor,
+              best.ours, ratio, ratio <= kGoal ? "within goal" : "OVER GOAL");
 }
 
 std::shared_ptr<IMacItem> itemFor(const TerminalRow& row) {
@@ -89,27 +106,25 @@ class Bench {
 
   void run() {
     const auto rows = terminalRows(options_.rows, kNoDriverModel);
-    const double plainInsert = bestOf(options_.repeat, [&] { emptyTable(); }, [&] { plain_->insertRows(rows); });
     std::vector<std::shared_ptr<IMacItem>> items;
-    const double save = bestOf(
-        options_.repeat,
-        [&] {
-          emptyTable();
-          items.clear();
-          for (const TerminalRow& row : rows) items.push_back(itemFor(row));
-        },
-        [&] {
-          connection_->BeginTrans();
-          for (const auto& item : items) {
-            if (!machineDB_->Save(item)) fail("Save: " + machineDB_->LastErrorStr());
-          }
-          connection_->CommitTrans();
-        });
-    report(database_.name(), "Save, new terminals", plainInsert, save);
+    const Run plainInsert{[&] { emptyTable(); }, [&] { plain_->insertRows(rows); }};
+    const Run save{[&] {
+                     emptyTable();
+                     items.clear();
+                     for (const TerminalRow& row : rows) items.push_back(itemFor(row));
+                   },
+                   [&] {
+                     connection_->BeginTrans();
+                     for (const auto& item : items) {
+                       if (!machineDB_->Save(item)) fail("Save: " + machineDB_->LastErrorStr());
+                     }
+                     connection_->CommitTrans();
+                   }};
+    report(database_.name(), "Save, new terminals", bestOfEach(options_.repeat, plainInsert, save));
 
-    report(database_.name(), "LoadFromDB, no driver installed", plainRead(rows.size()), load(rows.size()));
-    setModel(kDriverModel);  // the floor is read again: the rows were rewritten
-    report(database_.name(), "LoadFromDB, one driver per row", plainRead(rows.size()), load(rows.size()));
+    report(database_.name(), "LoadFromDB, no driver installed", readAndLoad(rows.size()));
+    setModel(kDriverModel);
+    report(database_.name(), "LoadFromDB, one driver per row", readAndLoad(rows.size()));
   }
 
  private:
@@ -118,19 +133,19 @@ class Bench {
     std::exit(1);
   }
 
-  double plainRead(std::size_t expected) {
-    return bestOf(options_.repeat, [] {}, [&] {
-      if (plain_->readRows() != expected) fail("plain read: rows missing");
-    });
-  }
-
-  double load(std::size_t expected) {
+  Best readAndLoad(std::size_t expected) {
+    const Run plainRead{[] {}, [&] {
+                          if (plain_->readRows() != expected) fail("plain read: rows missing");
+                        }};
     std::shared_ptr<IOvkMachines> machines;
-    return bestOf(options_.repeat, [&] { machines = createInstance<IOvkMachines>(); }, [&] {
-      if (!machines->LoadFromDB(connection_) || static_cast<std::size_t>(machines->Count()) != expected) {
-        fail("LoadFromDB: " + machines->LastErrorStr());
-      }
-    });
+    const Run load{[&] { machines = createInstance<IOvkMachines>(); },
+                   [&] {
+                     if (!machines->LoadFromDB(connection_) ||
+                         static_cast<std::size_t>(machines->Count()) != expected) {
+                       fail("LoadFromDB: " + machines->LastErrorStr());
+                     }
+                   }};
+    return bestOfEach(options_.repeat, plainRead, load);
   }
 
   // A new table, so that IDs start again (they are small integers that
