@@ -41,16 +41,16 @@ std::int32_t MachineRowReader::id(const db::Recordset& rows) const {
 void MachineRowReader::fill(const db::Recordset& rows, IMacItem& item) const {
   item.setMacType(numberIn<std::int16_t>(rows, macType_, "MacType"));
   item.setMachineNo(numberIn<std::int32_t>(rows, macNo_, "MacNo"));
-  item.setMacName(rows.field(macName_).toText());
+  item.setMacName(rows.textField(macName_));
   item.setComNo(numberIn<std::uint8_t>(rows, comNo_, "ComNo"));
   item.setComSpeed(numberIn<std::int32_t>(rows, comSpeed_, "ComSpeed"));
   item.setIOType(numberIn<std::uint8_t>(rows, ioType_, "IOType"));
-  item.setAddress(rows.field(address_).toText());
-  item.setPC_Path(rows.field(pcPath_).toText());
-  item.setIP(rows.field(ip_).toText());
-  item.setPC_Name(rows.field(pcName_).toText());
-  item.setLastReadTime(rows.field(lastReadTime_).toText());
-  item.setDescription(rows.field(description_).toText());
+  item.setAddress(rows.textField(address_));
+  item.setPC_Path(rows.textField(pcPath_));
+  item.setIP(rows.textField(ip_));
+  item.setPC_Name(rows.textField(pcName_));
+  item.setLastReadTime(rows.textField(lastReadTime_));
+  item.setDescription(rows.textField(description_));
 }
 
 MachineValues valuesOf(IMacItem& item) {

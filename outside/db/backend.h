@@ -24,8 +24,10 @@ class RowCursor {
   virtual std::string columnName(int column) const = 0;
   // A field of the current row.
   virtual Value value(int column) const = 0;
-  // The same as a whole number (Value::toInt).
+  // The same as a whole number (Value::toInt) and as a text
+  // (Value::toText).
   virtual std::int64_t integer(int column) const { return value(column).toInt(); }
+  virtual std::string text(int column) const { return value(column).toText(); }
   // Rows inserted, changed or deleted by the statement.
   virtual std::int64_t affectedRows() const = 0;
 };

@@ -65,4 +65,9 @@ std::int64_t Recordset::integerField(int index) const {
   return cursor_->integer(index);
 }
 
+std::string Recordset::textField(int index) const {
+  checkField(index);
+  return cursor_->text(index);
+}
+
 }  // namespace velmora::db

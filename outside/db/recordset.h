@@ -34,8 +34,10 @@ class VELMORA_DB_API Recordset {
   // A field of the current row; throws DbError at eof.
   Value field(int index) const;
   Value field(std::string_view name) const { return field(fieldIndex(name)); }
-  // field(index).toInt(), without making the Value where it need not.
+  // field(index).toInt() and field(index).toText(), without making the
+  // Value where they need not.
   std::int64_t integerField(int index) const;
+  std::string textField(int index) const;
 
  private:
   // Throws DbError at eof or for an index outside the row.

@@ -40,6 +40,7 @@ class SqliteCursor final : public RowCursor {
   }
   Value value(int column) const override;
   std::int64_t integer(int column) const override;
+  std::string text(int column) const override;
   std::int64_t affectedRows() const override { return affected_; }
 
  private:
@@ -197,6 +198,19 @@ std::int64_t SqliteCursor::integer(int column) const {
   sqlite3_value* field = ::sqlite3_column_value(statement_, column);
   if (::sqlite3_value_type(field) == SQLITE_INTEGER) return ::sqlite3_value_int64(field);
   return value(column).toInt();
+}
+
+std::string SqliteCursor::text(int column) const {
+  sqlite3_value* field = ::sqlite3_column_value(statement_, column);
+  switch (::sqlite3_value_type(field)) {
+    case SQLITE_TEXT:
+      return std::string(reinterpret_cast<const char*>(::sqlite3_value_text(field)),
+                         static_cast<std::size_t>(::sqlite3_value_bytes(field)));
+    case SQLITE_NULL:
+      return {};
+    default:
+      return value(column).toText();
+  }
 }
 
 }  // namespace

@@ -81,6 +81,8 @@ TEST_F(ConnectionTest, BindsValuesAndReadsThemBack) {
   EXPECT_EQ(rows.field("S"), Value("它's a \"?\" -- text"));
   EXPECT_EQ(rows.field("Q"), Value("?"));  // a mark inside quotes is no parameter
   EXPECT_EQ(rows.integerField(1), -32768);
+  EXPECT_EQ(rows.textField(2), "它's a \"?\" -- text");
+  EXPECT_EQ(rows.textField(0), "1");
   EXPECT_EQ(failureOf([&] { rows.integerField(2); }), DbFailure::conversion);
 
   Recordset taken = std::move(rows);  // what is left behind is closed
@@ -94,6 +96,7 @@ TEST_F(ConnectionTest, BindsValuesAndReadsThemBack) {
   EXPECT_EQ(taken.field("S").toText(), "");
   EXPECT_EQ(taken.field("N").toInt(), 0);
   EXPECT_EQ(taken.integerField(1), 0);  // null
+  EXPECT_EQ(taken.textField(2), "");
   taken.moveNext();
   EXPECT_TRUE(taken.eof());
   EXPECT_EQ(failureOf([&] { taken.field(0); }), DbFailure::statement);
