@@ -176,6 +176,11 @@ bool SqliteCursor::next() {
   return false;
 }
 
+std::string textOf(sqlite3_value* field) {
+  const auto* text = reinterpret_cast<const char*>(::sqlite3_value_text(field));
+  return std::string(text, static_cast<std::size_t>(::sqlite3_value_bytes(field)));
+}
+
 // The column's value is read once as such (the connection is never shared
 // between threads, so nothing else changes it meanwhile).
 Value SqliteCursor::value(int column) const {
@@ -187,10 +192,8 @@ Value SqliteCursor::value(int column) const {
       return Value(::sqlite3_value_double(field));
     case SQLITE_NULL:
       return Value();
-    default: {
-      const auto* text = reinterpret_cast<const char*>(::sqlite3_value_text(field));
-      return Value(std::string(text, static_cast<std::size_t>(::sqlite3_value_bytes(field))));
-    }
+    default:
+      return Value(textOf(field));
   }
 }
 
@@ -204,8 +207,7 @@ std::string SqliteCursor::text(int column) const {
   sqlite3_value* field = ::sqlite3_column_value(statement_, column);
   switch (::sqlite3_value_type(field)) {
     case SQLITE_TEXT:
-      return std::string(reinterpret_cast<const char*>(::sqlite3_value_text(field)),
-                         static_cast<std::size_t>(::sqlite3_value_bytes(field)));
+      return textOf(field);
     case SQLITE_NULL:
       return {};
     default:
