@@ -7,30 +7,22 @@
 
 #include "command.h"
 #include "platform/clock.h"
-#include "platform/host_folder.h"
-#include "platform/ini_file.h"
+#include "termlink/record_location.h"
 #include "termlink/termlink.h"
 
 namespace termctl {
 
 namespace {
 
-constexpr int kNoRecords = -6;
 const char* const kTwentyZeros = "00000000000000000000";
 
 volatile std::sig_atomic_t stopRequested = 0;
 
-std::string recordFolder() {
-  velmora::platform::IniFile ini(velmora::platform::hostFolder() + "KQDLL.INI");
-  std::string folder = ini.readString("PARAM", "KQTXTPATH", "");
-  return folder.empty() ? velmora::platform::hostFolder() : folder;
-}
-
 int info(const Target& t, const Args& args) {
   if (!args.empty()) return usageError("info takes no arguments");
   const int r = t.lan ? _LANISNEWOLD(t.ip.c_str()) : _ISNEWOLD(t.machine, t.port);
-  if (r < 0) return reportFailure("handshake");
-  std::printf("%s: %s terminal (library %s)\n", t.describe().c_str(), r == 1 ? "new-type" : "old-type",
+  if (r == TERMLINK_NO_ANSWER) return reportFailure("handshake");
+  std::printf("%s: %s terminal (library %s)\n", t.describe().c_str(), r == TERMLINK_NEW_TYPE ? "new-type" : "old-type",
               _GETVERSION());
   return kOk;
 }
@@ -50,14 +42,15 @@ int download(const Target& t, const Args& args) {
   else result = t.lan ? _LANDOWNLOADS(ip) : _DOWNLOADS(t.machine, t.port);
 
   const int error = _GETLASTERROR();
-  if (error == kNoRecords) {
+  if (error == TERMLINK_ERR_NO_RECORDS) {
     std::printf("%s: no records\n", t.describe().c_str());
     return kOk;
   }
   // DC downloads answer 0 once started; the outcome is the last error.
-  const bool failed = dc ? (result != 0 || error != 0) : result < 0 || (result == 1 && error != 0);
+  const bool failed = dc ? (result != TERMLINK_OK || error != TERMLINK_ERR_NONE)
+                        : result < 0 || (result == TERMLINK_FAILED && error != TERMLINK_ERR_NONE);
   if (failed) return reportFailure("download");
-  const std::string file = recordFolder() + (dc ? "DCREC.TXT" : "KQREC.TXT");
+  const std::string file = termlink::recordFileIn(termlink::recordFolder(), dc);
   if (dc) std::printf("%s: records saved in %s\n", t.describe().c_str(), file.c_str());
   else std::printf("%s: %d records saved in %s\n", t.describe().c_str(), result, file.c_str());
   return kOk;
@@ -66,7 +59,7 @@ int download(const Target& t, const Args& args) {
 int clear(const Target& t, const Args& args) {
   if (!args.empty()) return usageError("clear takes no arguments");
   const int r = t.lan ? _LANDELETE(t.ip.c_str()) : _DELETE(t.machine, t.port);
-  if (r != 0) return reportFailure("clearing the records");
+  if (r != TERMLINK_OK) return reportFailure("clearing the records");
   std::printf("%s: records cleared\n", t.describe().c_str());
   return kOk;
 }
@@ -86,7 +79,7 @@ int realtime(const Target& t, const Args& args) {
   int socket = 0;
   if (t.lan) {
     socket = _LANREALINI(t.ip.c_str());
-    if (socket == -1) return reportFailure("starting real-time records");
+    if (socket == TERMLINK_NO_LINK) return reportFailure("starting real-time records");
   }
   std::fprintf(stderr, "%s: following new punches (Ctrl-C stops)\n", t.describe().c_str());
   int seen = 0;
@@ -115,7 +108,7 @@ int convert(const Target&, const Args& args) {
   std::string folder = names[0];
   if (folder.back() != '/') folder += '/';
   const int r = canteen ? _CONVERXFFILE(folder.c_str(), names[1].c_str()) : _CONVERFILE(folder.c_str(), names[1].c_str());
-  if (r != 0) return reportFailure("converting " + folder + names[1]);
+  if (r != TERMLINK_OK) return reportFailure("converting " + folder + names[1]);
   std::printf("%s%s converted\n", folder.c_str(), names[1].c_str());
   return kOk;
 }

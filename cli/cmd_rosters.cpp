@@ -12,9 +12,6 @@ namespace termctl {
 
 namespace {
 
-constexpr int kNames = 1;
-constexpr int kCards = 2;
-
 std::optional<std::vector<StaffEntry>> load(const std::string& path) {
   std::string error;
   auto entries = readStaffList(path, error);
@@ -32,9 +29,9 @@ int sendToOldType(const Target& t, const std::vector<StaffEntry>& entries, bool 
   barOpen("sending names", static_cast<int>(entries.size()));
   for (const auto& e : entries) {
     int r = t.lan ? _LANSENDNAME(t.ip.c_str(), e.card, e.name.c_str()) : _SENDNAME(t.machine, t.port, e.card, e.name.c_str());
-    if (r == 0 && e.staffNumber != 0)
+    if (r == TERMLINK_OK && e.staffNumber != 0)
       r = t.lan ? _LANSETSN(t.ip.c_str(), e.card, e.staffNumber) : _SETSN(t.machine, t.port, e.card, e.staffNumber);
-    if (r != 0) ++failed;
+    if (r != TERMLINK_OK) ++failed;
     barStep(++done);
   }
   barClose();
@@ -55,11 +52,11 @@ int send(const Target& t, const Args& args) {
   auto entries = load(path);
   if (!entries) return kFailed;
 
-  const int list = cardsOnly ? kCards : kNames;
+  const int list = cardsOnly ? TERMLINK_LIST_CARDS : TERMLINK_LIST_NAMES;
   const int handle = t.lan ? _LANBEGINTRAN(t.ip.c_str(), list, clear ? 1 : 0)
                            : _BEGINTRAN(t.machine, t.port, list, clear ? 1 : 0);
-  if (handle == -1) return reportFailure("starting the transfer");
-  if (handle == 0) return sendToOldType(t, *entries, cardsOnly);
+  if (handle == TERMLINK_NO_LINK) return reportFailure("starting the transfer");
+  if (handle == TERMLINK_OLD_TYPE_HANDLE) return sendToOldType(t, *entries, cardsOnly);
 
   int failed = 0, done = 0;
   barOpen(cardsOnly ? "sending cards" : "sending names", static_cast<int>(entries->size()));
@@ -67,11 +64,11 @@ int send(const Target& t, const Args& args) {
     int r;
     if (cardsOnly) r = t.lan ? _LANTRANCARD(handle, e.card) : _TRANCARD(handle, e.card);
     else r = t.lan ? _LANTRANCARDNAME(handle, e.card, e.name.c_str()) : _TRANCARDNAME(handle, e.card, e.name.c_str());
-    if (r != 0) ++failed;
+    if (r != TERMLINK_OK) ++failed;
     barStep(++done);
   }
   barClose();
-  if ((t.lan ? _LANENDTRAN(handle, list) : _ENDTRAN(handle, list)) != 0) return reportFailure("ending the transfer");
+  if ((t.lan ? _LANENDTRAN(handle, list) : _ENDTRAN(handle, list)) != TERMLINK_OK) return reportFailure("ending the transfer");
   std::printf("%s: %d of %zu entries sent\n", t.describe().c_str(), done - failed, entries->size());
   return failed == 0 ? kOk : kFailed;
 }
@@ -107,7 +104,7 @@ int voice(const Target& t, const Args& args) {
       std::sscanf(args[4].c_str(), "%d-%d %d:%d", &em, &ed, &eh, &emi) == 4) {
     auto text = utf8ToGbk(args[5]);
     if (!text || text->size() > 50) return usageError("the message is not GBK text of at most 50 bytes");
-    const int kind = card == 0 ? 0 : 1;
+    const int kind = card == 0 ? TERMLINK_VOICE_PUBLIC : TERMLINK_VOICE_PERSONAL;
     const int r = t.lan ? _LANSENDVOICE(ip, kind, number, card, 1, 1, sm, sd, sh, smi, em, ed, eh, emi, text->c_str())
                         : _SENDVOICE(m, p, kind, number, card, 1, 1, sm, sd, sh, smi, em, ed, eh, emi, text->c_str());
     return finish(r, "message " + args[1] + " sent", t);
@@ -132,7 +129,7 @@ int usb(const Target&, const Args& args) {
     if (args[0] == "names") r = _COPYNAMEX(folder.c_str(), e.card, e.name.c_str(), 0);
     else if (args[0] == "cards") r = _COPYCARDX(folder.c_str(), e.card, 0);
     else r = _COPYNAME(folder.c_str(), e.card, e.name.c_str());
-    if (r != 0) {
+    if (r != TERMLINK_OK) {
       ++failed;
       reportFailure("writing card " + std::to_string(static_cast<unsigned>(e.card)));
     }

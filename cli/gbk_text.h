@@ -6,8 +6,10 @@
 
 namespace termctl {
 
-// Nothing when the text has a character GBK cannot hold.
+// Nothing when the text has a character GBK cannot hold (or is not UTF-8):
+// a changed name or message is never sent.
 std::optional<std::string> utf8ToGbk(const std::string& utf8);
+// Bytes that are not GBK come out as '?'.
 std::string gbkToUtf8(const std::string& gbk);
 
 }  // namespace termctl

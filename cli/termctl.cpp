@@ -66,11 +66,11 @@ int reportFailure(const std::string& what) {
 }
 
 int finish(int result, const std::string& what, const Target& t) {
-  if (result == 0) {
+  if (result == TERMLINK_OK) {
     std::printf("%s: %s\n", t.describe().c_str(), what.c_str());
     return kOk;
   }
-  if (result == -1) {
+  if (result == TERMLINK_NOT_AVAILABLE) {
     std::fprintf(stderr, "termctl: %s: not available for this terminal\n", what.c_str());
     return kFailed;
   }

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "automation/automation_object.h"
+#include "machine/capabilities.h"
 #include "machine/collections.h"
 #include "machine/kq_record.h"
 #include "machine/machine_api.h"
@@ -37,19 +38,7 @@ class VELMORA_MACHINE_API IMachine : public automation::AutomationObject {
   virtual MacType MachineType() = 0;
   // A TxErrorType code, 0, or a code of the driver's own.
   virtual std::int32_t LastError() = 0;
-  virtual bool CanSetDateTime() = 0;
-  virtual bool CanGetDateTime() = 0;
-  virtual bool CanSetMacNo() = 0;
-  virtual bool CanCollectData() = 0;
-  virtual bool CanCollectSpecifyData() = 0;
-  virtual bool CanResumePrevData() = 0;
-  virtual bool CanResumeAllData() = 0;
-  virtual bool CanCopyFP() = 0;
-  virtual bool CanUpLoadFP() = 0;
-  virtual bool CanDownLoadFP() = 0;
-  virtual bool CanClearData() = 0;
-  virtual bool CanDownLoadPerData() = 0;
-  virtual bool CanInitMac() = 0;
+  VELMORA_LEADING_CAPABILITIES(VELMORA_DECLARE_CAPABILITY)
   // Sets the terminal clock: to the computer's time when `useSysDT`, else
   // to `macDateTime` in the computer's short date and time format.
   virtual bool SetDateTime(std::int32_t macNo, const std::string& macDateTime, bool useSysDT) = 0;

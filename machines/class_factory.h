@@ -8,34 +8,23 @@
 
 #include <memory>
 
-#include "automation/class_id.h"
-#include "automation/variant.h"
+#include "automation/class_factory.h"
 #include "machines/imac_item.h"
 #include "machines/imachine_db.h"
 #include "machines/iovk_machines.h"
 #include "machines/iregister_machines.h"
 #include "machines/machines_api.h"
 
+namespace velmora::automation {
+template <> inline constexpr const char* kClassIdOf<machines::IOvkMachines> = "{3E0F6D2A-5B1C-4F47-9D8E-2A61C7B4E915}";
+template <> inline constexpr const char* kClassIdOf<machines::IMacItem> = "{8C2B7E41-0D9A-4B3F-A6E5-71F3D2C8B064}";
+template <> inline constexpr const char* kClassIdOf<machines::IMachineDB> = "{B5A41F93-6E27-4C08-8B1D-D94E0A3F6C72}";
+template <> inline constexpr const char* kClassIdOf<machines::IRegisterMachine> = "{F17D3C58-A4E2-4960-B7C1-3E8D5A0F2B96}";
+template <> inline constexpr const char* kClassIdOf<machines::IRegisterMachines> = "{4A9E0B67-C3D1-4E85-9F2A-6B7C1D8E3F40}";
+}  // namespace velmora::automation
+
 namespace velmora::machines {
 
-// The class identifier of the class that implements interface I.
-template <typename I>
-inline constexpr const char* kClassIdOf = nullptr;
-template <> inline constexpr const char* kClassIdOf<IOvkMachines> = "{3E0F6D2A-5B1C-4F47-9D8E-2A61C7B4E915}";
-template <> inline constexpr const char* kClassIdOf<IMacItem> = "{8C2B7E41-0D9A-4B3F-A6E5-71F3D2C8B064}";
-template <> inline constexpr const char* kClassIdOf<IMachineDB> = "{B5A41F93-6E27-4C08-8B1D-D94E0A3F6C72}";
-template <> inline constexpr const char* kClassIdOf<IRegisterMachine> = "{F17D3C58-A4E2-4960-B7C1-3E8D5A0F2B96}";
-template <> inline constexpr const char* kClassIdOf<IRegisterMachines> = "{4A9E0B67-C3D1-4E85-9F2A-6B7C1D8E3F40}";
-
-// A new object of the class; null when the class is not one of this
-// library's.
-VELMORA_MACHINES_API automation::ObjectRef createObject(const automation::ClassId& classId);
-
-// A new object of the class that implements I, e.g.
-// createInstance<IOvkMachines>().
-template <typename I>
-std::shared_ptr<I> createInstance() {
-  return std::dynamic_pointer_cast<I>(createObject(automation::ClassId(kClassIdOf<I>)));
-}
+VELMORA_CLASS_FACTORY_API(VELMORA_MACHINES_API)
 
 }  // namespace velmora::machines

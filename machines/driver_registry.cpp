@@ -5,7 +5,7 @@
 
 #include "automation/object_creation.h"
 #include "automation/server_registration.h"
-#include "drivers/base/driver_registry_key.h"
+#include "machine/driver_keys.h"
 
 namespace velmora::machines {
 namespace {
@@ -72,7 +72,7 @@ const automation::RegistryKey& DriverRegistry::current() {
 DriverRegistry::Model& DriverRegistry::model(std::int32_t modelId) {
   if (lastModel_ != nullptr && lastModelId_ == modelId) return *lastModel_;  // rows come in runs of one model
   const auto [known, added] = models_.try_emplace(modelId);
-  if (added) known->second.key = snapshot_->openKey(drivers::driverKeyPath(std::to_string(modelId)));
+  if (added) known->second.key = snapshot_->openKey(machine::driverKeyPath(std::to_string(modelId)));
   lastModelId_ = modelId;
   lastModel_ = &known->second;
   return known->second;
@@ -84,7 +84,7 @@ const automation::LoadedClass& DriverRegistry::loadedClass(Model& model) {
                                           "refusing the registry store: " + *distrust_);
   }
   if (model.loaded) return *model.loaded;
-  const std::optional<std::string> guid = model.key->readString("GUID");
+  const std::optional<std::string> guid = model.key->readString(machine::driver_values::kGuid);
   const std::optional<automation::ClassId> classId =
       guid ? automation::resolveClassText(*snapshot_, *guid) : std::nullopt;
   if (!classId) {
@@ -117,7 +117,7 @@ std::optional<std::string> DriverRegistry::modelName(std::int32_t modelId) {
   try {
     current();
     const automation::RegistryKey* key = model(modelId).key;
-    return key != nullptr ? key->readString("Name") : std::nullopt;
+    return key != nullptr ? key->readString(machine::driver_values::kName) : std::nullopt;
   } catch (const automation::RegistryError&) {
     return std::nullopt;
   }
@@ -127,11 +127,11 @@ std::vector<InstalledDriver> DriverRegistry::installed() {
   const auto lock = lockForCall();
   const automation::RegistryKey& root = current();
   std::vector<InstalledDriver> drivers;
-  const automation::RegistryKey* machines = root.openKey(drivers::kMachinesKey);
+  const automation::RegistryKey* machines = root.openKey(machine::kMachinesKey);
   if (machines == nullptr) return drivers;
   for (const std::string& name : machines->subKeyNames()) {
     const std::optional<std::int32_t> id = modelIdOf(name);
-    const std::optional<drivers::DriverKey> key = id ? drivers::readDriverKey(root, name) : std::nullopt;
+    const std::optional<machine::DriverKey> key = id ? machine::readDriverKey(root, name) : std::nullopt;
     if (!key) continue;
     drivers.push_back({*id, key->name, key->guid, key->description, key->manufacturerId, key->manufacturerName,
                        key->version, key->use232});

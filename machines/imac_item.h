@@ -21,6 +21,7 @@
 #include <string>
 
 #include "automation/automation_object.h"
+#include "machine/capabilities.h"
 #include "machine/imachine.h"
 #include "machines/machines_api.h"
 #include "outside/db/db_interfaces.h"
@@ -45,19 +46,7 @@ class VELMORA_MACHINES_API IMacItem : public automation::AutomationObject {
   virtual void setComNo(std::uint8_t value) = 0;
   // 最后的错误
   virtual std::int32_t LastError() = 0;
-  virtual bool CanSetDateTime() = 0;
-  virtual bool CanGetDateTime() = 0;
-  virtual bool CanSetMacNo() = 0;
-  virtual bool CanCollectData() = 0;
-  virtual bool CanCollectSpecifyData() = 0;
-  virtual bool CanResumePrevData() = 0;
-  virtual bool CanResumeAllData() = 0;
-  virtual bool CanCopyFP() = 0;
-  virtual bool CanUpLoadFP() = 0;
-  virtual bool CanDownLoadFP() = 0;
-  virtual bool CanClearData() = 0;
-  virtual bool CanDownLoadPerData() = 0;
-  virtual bool CanInitMac() = 0;
+  VELMORA_LEADING_CAPABILITIES(VELMORA_DECLARE_CAPABILITY)
   // 改变指定考勤机机型: creates the driver registered for the model and
   // hands it the item's settings; 3002 (the old driver stays) when there
   // is no driver for the model.

@@ -65,28 +65,14 @@ class TMacItem final : public IMacItem, public std::enable_shared_from_this<TMac
   bool Save() override;
   bool Delete() override;
 
-  bool CanSetDateTime() override { return capability(&machine::IMachine::CanSetDateTime); }
-  bool CanGetDateTime() override { return capability(&machine::IMachine::CanGetDateTime); }
-  bool CanSetMacNo() override { return capability(&machine::IMachine::CanSetMacNo); }
-  bool CanCollectData() override { return capability(&machine::IMachine::CanCollectData); }
-  bool CanCollectSpecifyData() override { return capability(&machine::IMachine::CanCollectSpecifyData); }
-  bool CanResumePrevData() override { return capability(&machine::IMachine::CanResumePrevData); }
-  bool CanResumeAllData() override { return capability(&machine::IMachine::CanResumeAllData); }
-  bool CanCopyFP() override { return capability(&machine::IMachine::CanCopyFP); }
-  bool CanUpLoadFP() override { return capability(&machine::IMachine::CanUpLoadFP); }
-  bool CanDownLoadFP() override { return capability(&machine::IMachine::CanDownLoadFP); }
-  bool CanClearData() override { return capability(&machine::IMachine::CanClearData); }
-  bool CanDownLoadPerData() override { return capability(&machine::IMachine::CanDownLoadPerData); }
-  bool CanInitMac() override { return capability(&machine::IMachine::CanInitMac); }
-  bool CanDownLoadMsg() override { return capability(&machine::IMachine::CanDownLoadMsg); }
-  bool CanCheckComm() override { return capability(&machine::IMachine::CanCheckComm); }
-  bool CanSetMacInfo() override { return capability(&machine::IMachine::CanSetMacInfo); }
-  bool CanPowerOn() override { return capability(&machine::IMachine::CanPowerOn); }
-  bool CanPowerOff() override { return capability(&machine::IMachine::CanPowerOff); }
-  bool CanSetKQMode() override { return capability(&machine::IMachine::CanSetKQMode); }
-  bool CanGetKQMode() override { return capability(&machine::IMachine::CanGetKQMode); }
-  bool CanCollectResumeData() override { return capability(&machine::IMachine::CanCollectResumeData); }
+#define VELMORA_ITEM_CAPABILITY(Command) \
+  bool Can##Command() override { return capability(&machine::IMachine::Can##Command); }
+  VELMORA_LEADING_CAPABILITIES(VELMORA_ITEM_CAPABILITY)
+  VELMORA_ITEM_CAPABILITY(DownLoadMsg) VELMORA_ITEM_CAPABILITY(CheckComm) VELMORA_ITEM_CAPABILITY(SetMacInfo)
+  VELMORA_ITEM_CAPABILITY(PowerOn) VELMORA_ITEM_CAPABILITY(PowerOff) VELMORA_ITEM_CAPABILITY(SetKQMode)
+  VELMORA_ITEM_CAPABILITY(GetKQMode) VELMORA_ITEM_CAPABILITY(CollectResumeData)
   bool CanDownloadSomeoneData() override;
+#undef VELMORA_ITEM_CAPABILITY
 
   bool SetDateTime(const std::string& macDateTime, bool useSysDT) override;
   bool GetDateTime(std::string& macDateTime) override;

@@ -1,16 +1,16 @@
 #include "platform/ini_file.h"
 
-#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <vector>
+
+#include "platform/text_codec.h"
 
 namespace velmora::platform {
 
@@ -28,48 +28,6 @@ bool sameText(const std::string& a, const std::string& b) {
          std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
            return std::tolower(x) == std::tolower(y);
          });
-}
-
-bool validUtf8(const std::string& s) {
-  std::size_t i = 0;
-  const std::size_t n = s.size();
-  while (i < n) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    std::size_t extra;
-    if (c < 0x80) extra = 0;
-    else if ((c & 0xE0) == 0xC0) extra = 1;
-    else if ((c & 0xF0) == 0xE0) extra = 2;
-    else if ((c & 0xF8) == 0xF0) extra = 3;
-    else return false;
-    if (n - i - 1 < extra) return false;
-    for (std::size_t k = 1; k <= extra; ++k) {
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    }
-    i += extra + 1;
-  }
-  return true;
-}
-
-std::string gbkToUtf8(const std::string& raw) {
-  iconv_t cd = iconv_open("UTF-8", "GBK");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return raw;
-  std::string out(raw.size() * 2 + 16, '\0');
-  char* in = const_cast<char*>(raw.data());
-  std::size_t inLeft = raw.size();
-  char* dst = out.data();
-  std::size_t outLeft = out.size();
-  while (inLeft > 0) {
-    if (iconv(cd, &in, &inLeft, &dst, &outLeft) == static_cast<std::size_t>(-1)) {
-      if (errno == E2BIG) break;
-      // An undecodable byte is kept as a replacement mark and skipped.
-      if (outLeft > 0) { *dst++ = '?'; --outLeft; }
-      ++in;
-      --inLeft;
-    }
-  }
-  iconv_close(cd);
-  out.resize(out.size() - outLeft);
-  return out;
 }
 
 struct Lines {
@@ -139,7 +97,7 @@ bool writeAtomically(const std::string& path, const std::string& text) {
 std::string decodeProfileText(const std::string& raw) {
   std::string text = raw;
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
-  return validUtf8(text) ? text : gbkToUtf8(text);
+  return isValidUtf8(text) ? text : decode(CodePage::Gbk, text).text;
 }
 
 bool IniFile::exists() const {

@@ -23,14 +23,48 @@ bool isHidden(Direction direction, std::size_t size, std::size_t at) {
          at < hidden.offset + hidden.length;
 }
 
-}  // namespace
+// What the log shows of a read: the bytes; at the deadline an empty entry
+// (a serial line may stay quiet, the LAN must answer within its wait); on
+// the LAN a closed or failed connection as a receive error.
+class LogTap final : public velmora::link::LinkTap {
+ public:
+  void sent(const Link&, std::span<const std::uint8_t> bytes, bool ok) override {
+    record(Direction::Sent, bytes, !ok);
+  }
 
-void open() {
-  if (enabled()) lib().commLog.open(lib().logFileName);
+  void received(const Link& link, const velmora::link::ReadResult& result) override {
+    using velmora::link::ReadStatus;
+    if (result.status == ReadStatus::Data) {
+      record(Direction::Received, result.bytes);
+    } else if (link.kind() == velmora::link::LinkKind::Tcp) {
+      record(Direction::Received, {}, true);
+    } else if (result.status == ReadStatus::TimedOut) {
+      record(Direction::Received, {});
+    }
+  }
+
+  void closed(const Link&) override {
+    if (enabled()) lib().commLog.close();
+  }
+};
+
+// Never destroyed: links still open when the process ends close through it.
+LogTap& logTap() {
+  static auto* tap = new LogTap;
+  return *tap;
 }
 
-void close() {
-  if (enabled()) lib().commLog.close();
+}  // namespace
+
+std::unique_ptr<Link> attach(std::unique_ptr<Link> link) {
+  if (enabled()) lib().commLog.open(lib().logFileName);
+  link->setTap(&logTap());
+  return link;
+}
+
+bool sendFailed(const Link&, std::span<const std::uint8_t> bytes) {
+  record(Direction::Sent, bytes, true);
+  return false;
 }
 
 void record(Direction direction, std::span<const std::uint8_t> bytes, bool failed) {

@@ -4,13 +4,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
+
+#include "termlink/link_table.h"
 
 namespace termlink::commlog {
 
-// Opened with a link (appending to the file of the load date).
-void open();
-void close();
+// Logs the link's traffic from now on, opening the log (appending to the file
+// of the load date); closing the link closes the log.
+std::unique_ptr<Link> attach(std::unique_ptr<Link> link);
+
+// Logs a send that never reached the link (it would not take data); false.
+bool sendFailed(const Link& link, std::span<const std::uint8_t> bytes);
 
 enum class Direction { Sent, Received };
 

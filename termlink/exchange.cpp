@@ -11,11 +11,11 @@ namespace termlink {
 namespace {
 
 // One attempt: chunks until n bytes are held, within 5000 ms.
-std::optional<Bytes> collect(std::size_t n) {
+std::optional<Bytes> collect(Link* link, std::size_t n) {
   const std::uint64_t start = velmora::platform::tickMs();
   Bytes held;
   while (held.size() < n) {
-    auto chunk = readLink(kChunkCapacity);
+    auto chunk = readLink(link, kChunkCapacity);
     if (!chunk) return std::nullopt;
     held.insert(held.end(), chunk->begin(), chunk->end());
     if (velmora::platform::tickMs() - start > kReplyAttemptLimitMs) return std::nullopt;
@@ -33,46 +33,48 @@ Bytes keep(const Bytes& held, std::size_t n) {
 
 }  // namespace
 
-std::optional<Bytes> readReply(std::size_t n) {
+std::optional<Bytes> readReply(Link* link, std::size_t n) {
   for (int attempt = 1; attempt <= kReplyAttempts; ++attempt) {
-    if (auto held = collect(n)) {
+    if (auto held = collect(link, n)) {
       Bytes frame = keep(*held, n);
       if (validFrame(frame)) {
         lib().lastReplyFirstByte = frame[0];
         return frame;
       }
     }
-    requestRetransmission();
+    requestRetransmission(link);
     velmora::platform::sleepMs(kStatusPauseMs);
   }
   return std::nullopt;
 }
 
-int exchange(std::span<const std::uint8_t> frame, bool wait, bool close) {
+int exchange(Link* link, std::span<const std::uint8_t> frame, Reply reply, Then then) {
   int result = 0;
-  writeLink(frame);
-  if (wait) {
-    auto reply = readReply(kStatusReplySize);
-    result = reply && statusOk(frameStatus(*reply)) ? 0 : 1;
+  writeLink(link, frame);
+  if (reply == Reply::Await) {
+    auto status = readReply(link, kStatusReplySize);
+    result = status && statusOk(frameStatus(*status)) ? 0 : 1;
   }
-  if (close) closeLink();
+  if (then == Then::Close) closeLink(link);
   return result;
 }
 
-std::optional<std::uint8_t> sendAndReadStatus(std::span<const std::uint8_t> frame) {
-  writeLink(frame);
+std::optional<std::uint8_t> sendAndReadStatus(Link* link, std::span<const std::uint8_t> frame) {
+  writeLink(link, frame);
   velmora::platform::sleepMs(kStatusPauseMs);
-  auto reply = readReply(kStatusReplySize);
+  auto reply = readReply(link, kStatusReplySize);
   if (!reply || !statusOk(frameStatus(*reply))) return std::nullopt;
   return frameStatus(*reply);
 }
 
-bool acknowledge(std::uint8_t sequence) { return writeLink(buildControlFrame(wire::kAck, sequence)); }
+bool acknowledge(Link* link, std::uint8_t sequence) {
+  return writeLink(link, buildControlFrame(wire::kAck, sequence));
+}
 
-void requestRetransmission() {
+void requestRetransmission(Link* link) {
   const std::uint8_t first = lib().lastReplyFirstByte;
   if (first == 0) return;
-  writeLink(buildControlFrame(wire::kNak, static_cast<std::uint8_t>(first + 1)));
+  writeLink(link, buildControlFrame(wire::kNak, static_cast<std::uint8_t>(first + 1)));
 }
 
 }  // namespace termlink

@@ -3,7 +3,6 @@
 #include "termlink/errors.h"
 #include "termlink/export.h"
 #include "termlink/handshake.h"
-#include "termlink/lan_link.h"
 #include "termlink/library_state.h"
 #include "termlink/serial_link.h"
 #include "termlink/termlink.h"
@@ -15,7 +14,7 @@ namespace {
 int generationOf(const Endpoint& endpoint) {
   if (handshake(endpoint) != 0) return -1;
   const bool newType = isNewType();
-  closeLink();
+  closeLink(currentLink());
   return newType ? 1 : 0;
 }
 
@@ -31,20 +30,26 @@ TERMLINK_EXPORT const char* _GETLASTERRORMSG(int code) {
   return guarded([code] { return textResult(errorText(code)); }, "");
 }
 
+// The port stays open for the caller, who names it by the handle given.
 TERMLINK_EXPORT int _STARTCOMM(int port) {
-  return guarded([port] { return serial_link::open(port); }, 0);
+  return guarded([port] {
+    auto opened = serial_link::open(port);
+    noteOpening(opened.outcome);
+    return lib().links.hold(std::move(opened.link));
+  }, 0);
 }
 
+// Only links the library opened are closed; other handles are left alone.
 TERMLINK_EXPORT int _STOPCOMM(int handle) {
   return guarded([handle] {
-    serial_link::close(handle);
+    lib().links.closeHandle(handle);
     return 0;
   }, 0);
 }
 
 TERMLINK_EXPORT int _LANCLOSESOCK(int socket) {
   return guarded([socket] {
-    if (socket != -1) lan_link::close(socket);
+    lib().links.closeHandle(socket);
     return 0;
   }, 0);
 }

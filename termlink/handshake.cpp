@@ -7,17 +7,20 @@
 
 namespace termlink {
 
-bool wake(std::uint8_t address, std::uint8_t command) { return writeLink(wakeFrame(address, command)); }
+bool wake(Link* link, std::uint8_t address, std::uint8_t command) {
+  return writeLink(link, wakeFrame(address, command));
+}
 
 int handshake(const Endpoint& endpoint) {
-  if (!openLink(endpoint)) return 1;
+  Link* link = openLink(endpoint);
+  if (link == nullptr) return 1;
   const std::uint8_t address = endpoint.wakeAddress();
-  if (!wake(address, wire::kProbeCommand)) {
-    closeLink();
+  if (!wake(link, address, wire::kProbeCommand)) {
+    closeLink(link);
     return 1;
   }
   velmora::platform::sleepMs(kWakePauseMs);
-  auto answer = readLink(kWakeAnswerCapacity);
+  auto answer = readLink(link, kWakeAnswerCapacity);
   const int first = answer && !answer->empty() ? answer->front() : -1;
   if (first == wire::kNewTypeAnswer) {
     lib().wakeAnswer = wire::kNewTypeAnswer;
@@ -25,12 +28,12 @@ int handshake(const Endpoint& endpoint) {
   }
   if (first == wire::kOldTypeAnswer) {
     lib().wakeAnswer = wire::kOldTypeAnswer;
-    wake(address, wire::kProbeCommand);
-    closeLink();
+    wake(link, address, wire::kProbeCommand);
+    closeLink(link);
     return 0;
   }
   lib().lastError = kErrNoWakeAnswer;
-  closeLink();
+  closeLink(link);
   return 1;
 }
 

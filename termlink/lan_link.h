@@ -7,6 +7,7 @@
 #include <span>
 
 #include "termlink/bytes.h"
+#include "termlink/link_opening.h"
 
 namespace termlink::lan_link {
 
@@ -17,23 +18,16 @@ inline constexpr int kWritableWaitMs = 3000;
 inline constexpr int kSendAttempts = 10;
 inline constexpr int kSendRetryPauseMs = 100;
 inline constexpr int kDataWaitMs = 1000;
-inline constexpr int kReadLimitMs = 3000;
 
-// Echo, then a TCP connection to port 1024. The socket becomes the
-// library's socket and is returned; 0 on failure (last error -3 when the
-// echo gets no answer, -4 when the connection fails).
-int open(const char* ip);
+// Echo, then a TCP connection to port 1024.
+LinkOpening open(const char* ip);
 
-// Closes a socket; the library's socket becomes 0. Socket 0: nothing.
-void close(int socket);
+// Waits up to 3 s until the socket takes data, then sends, up to ten times
+// 100 ms apart.
+bool write(Link& link, std::span<const std::uint8_t> data);
 
-bool write(int socket, std::span<const std::uint8_t> data);
-
-// Waits up to 1 s for data (failing when none comes) and receives up to
-// `capacity` bytes.
-std::optional<Bytes> readBounded(int socket, std::size_t capacity);
-
-// One wait of up to 1 s and one receive; fails when nothing arrives.
-std::optional<Bytes> readOnce(int socket, std::size_t capacity);
+// Waits up to 1 s for data and receives up to `capacity` bytes; fails when
+// nothing arrives.
+std::optional<Bytes> read(Link& link, std::size_t capacity);
 
 }  // namespace termlink::lan_link

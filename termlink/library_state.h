@@ -1,4 +1,4 @@
-// The library's process-wide state: one current link, one sequence counter,
+// The library's process-wide state: the open links, one sequence counter,
 // one last error, the settings and the communication log, for the whole
 // process. Callers serialise their calls; nothing here takes a lock.
 #pragma once
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/log_file.h"
+#include "termlink/link_table.h"
 #include "termlink/settings.h"
 
 namespace termlink {
@@ -14,8 +15,6 @@ namespace termlink {
 inline constexpr std::size_t kTextResultSize = 1024;
 
 struct LibraryState {
-  int serialHandle = 0;  // open port of the current conversation, 0 when none
-  int socket = 0;        // open socket of the current conversation, 0 when none
   std::uint8_t wakeAnswer = 0;
   std::int32_t lastError = 0;
   std::int32_t sequence = 0;  // incremented before every new-type frame is built
@@ -27,6 +26,8 @@ struct LibraryState {
   std::string logFileName;
   velmora::platform::AppendLog commLog;
   char textResult[kTextResultSize] = {};
+  // Last, so that its links close while the log they write to still exists.
+  LinkTable links;
 };
 
 LibraryState& lib();

@@ -1,8 +1,8 @@
 #include "termlink/link.h"
 
 #include "platform/clock.h"
-#include "platform/serial_port.h"
 #include "termlink/comm_log.h"
+#include "termlink/errors.h"
 #include "termlink/lan_link.h"
 #include "termlink/library_state.h"
 #include "termlink/serial_link.h"
@@ -10,53 +10,59 @@
 
 namespace termlink {
 
+using velmora::link::LinkKind;
+
 std::uint8_t Endpoint::wakeAddress() const {
   return lan ? wire::kLanAddress : static_cast<std::uint8_t>(machine);
 }
 
-bool openLink(const Endpoint& endpoint) {
-  return endpoint.lan ? lan_link::open(endpoint.ip.c_str()) != 0 : serial_link::open(endpoint.port) != 0;
-}
-
-bool currentIsSerial() { return lib().serialHandle != 0 && lib().socket == 0; }
-
 namespace {
 
-// A command whose link was already closed (an old-type terminal after the
-// handshake) reaches nothing.
-bool noLink() { return lib().serialHandle == 0 && lib().socket == 0; }
+std::int32_t errorOf(OpenOutcome outcome) {
+  switch (outcome) {
+    case OpenOutcome::Opened: return kNoError;
+    case OpenOutcome::PortUnavailable: return kErrPortOpen;
+    case OpenOutcome::NoEchoReply: return kErrPingTimeout;
+    case OpenOutcome::ConnectFailed: return kErrConnect;
+  }
+  return kNoError;
+}
 
 }  // namespace
 
-bool writeLink(std::span<const std::uint8_t> data) {
-  if (noLink()) return false;
-  return currentIsSerial() ? serial_link::write(lib().serialHandle, data)
-                           : lan_link::write(lib().socket, data);
+void noteOpening(OpenOutcome outcome) { lib().lastError = errorOf(outcome); }
+
+Link* openLink(const Endpoint& endpoint) {
+  auto opened = endpoint.lan ? lan_link::open(endpoint.ip.c_str()) : serial_link::open(endpoint.port);
+  noteOpening(opened.outcome);
+  return lib().links.setCurrent(std::move(opened.link));
 }
 
-std::optional<Bytes> readLink(std::size_t capacity) {
-  if (noLink()) return std::nullopt;
-  return currentIsSerial() ? serial_link::readBounded(lib().serialHandle, capacity)
-                           : lan_link::readBounded(lib().socket, capacity);
+Link* currentLink() { return lib().links.current(); }
+
+bool writeLink(Link* link, std::span<const std::uint8_t> data) {
+  if (link == nullptr) return false;
+  return link->kind() == LinkKind::Serial ? serial_link::write(*link, data) : lan_link::write(*link, data);
 }
 
-std::optional<Bytes> pollLink(std::size_t capacity, int timeoutMs) {
-  if (noLink()) return std::nullopt;
-  if (!currentIsSerial()) return lan_link::readOnce(lib().socket, capacity);
-  const int handle = lib().serialHandle;
-  namespace ps = velmora::platform::serial;
-  if (!ps::waitReadable(handle, timeoutMs)) return Bytes {};
-  if (ps::queued(handle) >= serial_link::kQueueDiscardAbove) {
-    ps::purgeInput(handle);
+std::optional<Bytes> readLink(Link* link, std::size_t capacity) {
+  if (link == nullptr) return std::nullopt;
+  return link->kind() == LinkKind::Serial ? serial_link::readBounded(*link, capacity)
+                                          : lan_link::read(*link, capacity);
+}
+
+std::optional<Bytes> pollLink(Link* link, std::size_t capacity, int timeoutMs) {
+  if (link == nullptr) return std::nullopt;
+  if (link->kind() != LinkKind::Serial) return lan_link::read(*link, capacity);
+  if (!link->waitReadable(velmora::platform::Deadline(timeoutMs))) return Bytes {};
+  if (link->queued() >= serial_link::kQueueDiscardAbove) {
+    link->purgeInput();
     velmora::platform::sleepMs(20);
     return Bytes {};
   }
-  return serial_link::readWithin(handle, capacity, 0);
+  return serial_link::readWithin(*link, capacity, 0);
 }
 
-void closeLink() {
-  if (currentIsSerial()) serial_link::close(lib().serialHandle);
-  else lan_link::close(lib().socket);
-}
+void closeLink(Link* link) { lib().links.close(link); }
 
 }  // namespace termlink

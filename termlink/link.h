@@ -1,6 +1,8 @@
-// The current link: the serial port when a serial handle is set and no
-// socket is, otherwise the socket. Commands talk through it without caring
-// which transport carries them.
+// The library's side of its links: opening an endpoint as the current
+// conversation (with the library's error codes), and the bounded reads of the
+// protocol, whose rules differ between a serial line and the LAN. Every call
+// names the link it talks on; a null link (the conversation was closed, as
+// after an old-type terminal's handshake) reaches nothing.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "termlink/bytes.h"
+#include "termlink/link_opening.h"
 
 namespace termlink {
 
@@ -29,17 +32,25 @@ struct Endpoint {
   const char* ipText() const { return ip.c_str(); }
 };
 
-// Opens the endpoint's link; it becomes the current link.
-bool openLink(const Endpoint& endpoint);
+// Sets the last error an opening leaves: none when it opened.
+void noteOpening(OpenOutcome outcome);
 
-bool currentIsSerial();
-bool writeLink(std::span<const std::uint8_t> data);
-// One bounded read of the current link (up to 3000 ms).
-std::optional<Bytes> readLink(std::size_t capacity);
-// Waits for the next bytes of the current link within `timeoutMs`: nothing
-// when the time passed, a failure when the link failed (on the LAN also when
-// a second passes without data).
-std::optional<Bytes> pollLink(std::size_t capacity, int timeoutMs);
-void closeLink();
+// Opens the endpoint's link as the current conversation; the last error
+// tells why it failed (and is cleared when it opens).
+Link* openLink(const Endpoint& endpoint);
+
+// The current conversation's link; null when there is none.
+Link* currentLink();
+
+bool writeLink(Link* link, std::span<const std::uint8_t> data);
+// One bounded read: on a serial line up to 3000 ms, possibly nothing; on the
+// LAN up to 1 s, failing when nothing comes.
+std::optional<Bytes> readLink(Link* link, std::size_t capacity);
+// Waits for the next bytes within `timeoutMs`: nothing when the time passed,
+// a failure when the link failed (on the LAN also when a second passes
+// without data).
+std::optional<Bytes> pollLink(Link* link, std::size_t capacity, int timeoutMs);
+// Closes a link, wherever the library keeps it.
+void closeLink(Link* link);
 
 }  // namespace termlink

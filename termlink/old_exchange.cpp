@@ -19,11 +19,11 @@ bool answeredAck(const std::optional<Bytes>& answer) {
   return answer && answer->size() == 1 && answer->front() == wire::kAck;
 }
 
-bool sendByte(std::uint8_t b) { return writeLink(std::span(&b, 1)); }
-
 }  // namespace
 
-std::optional<Bytes> readOldFrame(bool singles, std::size_t capacity, std::size_t* heldOnFailure) {
+bool sendByte(Link* link, std::uint8_t byte) { return writeLink(link, std::span(&byte, 1)); }
+
+std::optional<Bytes> readOldFrame(Link* link, OldRead what, std::size_t capacity, std::size_t* heldOnFailure) {
   Bytes held;
   const auto fail = [&]() -> std::optional<Bytes> {
     if (heldOnFailure != nullptr) *heldOnFailure = held.size();
@@ -31,14 +31,14 @@ std::optional<Bytes> readOldFrame(bool singles, std::size_t capacity, std::size_
   };
   velmora::platform::Deadline quiet(kOldQuietLimitMs);
   while (held.size() < capacity) {
-    auto chunk = pollLink(capacity - held.size(), quiet.remainingMs());
+    auto chunk = pollLink(link, capacity - held.size(), quiet.remainingMs());
     if (!chunk) return fail();
     if (chunk->empty()) {
       if (quiet.passed()) return fail();
       continue;
     }
     quiet = velmora::platform::Deadline(kOldQuietLimitMs);
-    if (singles && isSingleAnswer(*chunk)) return chunk;
+    if (what == OldRead::FrameOrSingle && isSingleAnswer(*chunk)) return chunk;
     held.insert(held.end(), chunk->begin(), chunk->end());
     if (held.size() >= kFrameOverhead && validOldFrame(held)) return held;
   }
@@ -48,22 +48,23 @@ std::optional<Bytes> readOldFrame(bool singles, std::size_t capacity, std::size_
 int oldExchange(const Endpoint& endpoint, std::uint8_t command,
                 std::optional<std::span<const std::uint8_t>> data) {
   if (data && data->empty()) return 0;
-  if (!openLink(endpoint)) return 1;
+  Link* link = openLink(endpoint);
+  if (link == nullptr) return 1;
   int result = 1;
-  if (wake(endpoint.wakeAddress(), command)) {
+  if (wake(link, endpoint.wakeAddress(), command)) {
     velmora::platform::sleepMs(kOldStepPauseMs);
-    if (answeredAck(readOldFrame(true, kOldAnswerCapacity))) {
-      sendByte(wire::kNak);
+    if (answeredAck(readOldFrame(link, OldRead::FrameOrSingle, kOldAnswerCapacity))) {
+      sendByte(link, wire::kNak);
       velmora::platform::sleepMs(kOldStepPauseMs);
       if (!data) {
         result = 0;
-      } else if (writeLink(oldDataFrame(*data))) {
+      } else if (writeLink(link, oldDataFrame(*data))) {
         velmora::platform::sleepMs(kOldStepPauseMs);
-        result = answeredAck(readOldFrame(true, kOldAnswerCapacity)) ? 0 : 1;
+        result = answeredAck(readOldFrame(link, OldRead::FrameOrSingle, kOldAnswerCapacity)) ? 0 : 1;
       }
     }
   }
-  closeLink();
+  closeLink(link);
   return result;
 }
 

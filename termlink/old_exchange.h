@@ -15,10 +15,16 @@ namespace termlink {
 inline constexpr int kOldQuietLimitMs = 3000;
 inline constexpr int kOldStepPauseMs = 50;
 
-// Reads one old-type frame from the current link, or (when `singles`) a
-// lone 0x06 or 0x15. Fails after 3000 ms without new bytes; `heldOnFailure`,
-// when given, then tells how many bytes had arrived.
-std::optional<Bytes> readOldFrame(bool singles, std::size_t capacity, std::size_t* heldOnFailure = nullptr);
+enum class OldRead { Frame, FrameOrSingle };
+
+// Reads one old-type frame from a link, or (FrameOrSingle) a lone 0x06 or
+// 0x15. Fails after 3000 ms without new bytes; `heldOnFailure`, when given,
+// then tells how many bytes had arrived.
+std::optional<Bytes> readOldFrame(Link* link, OldRead what, std::size_t capacity,
+                                  std::size_t* heldOnFailure = nullptr);
+
+// Sends one control byte of an old-type dialogue.
+bool sendByte(Link* link, std::uint8_t byte);
 
 // Whole old-type command: opens the endpoint's link, wakes with `command`,
 // expects 0x06, sends 0x15, then the data frame when `data` is given and

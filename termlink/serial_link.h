@@ -7,6 +7,7 @@
 #include <span>
 
 #include "termlink/bytes.h"
+#include "termlink/link_opening.h"
 
 namespace termlink::serial_link {
 
@@ -16,21 +17,17 @@ inline constexpr int kReadLimitMs = 3000;
 inline constexpr int kQueueDiscardAbove = 1024;
 
 // Port search from `port`: ports port..8, then 1..port-1, each at 57600,
-// 19200 and the port's current rate. The first port that opens becomes the
-// library's serial handle and is returned; 0 when none opens.
-int open(int port);
+// 19200 and the port's current rate. The first port that opens is the link.
+LinkOpening open(int port);
 
-// Closes a port; the library's serial handle becomes 0. Handle 0: nothing.
-void close(int handle);
-
-bool write(int handle, std::span<const std::uint8_t> data);
+bool write(Link& link, std::span<const std::uint8_t> data);
 
 // Waits up to 3000 ms for bytes and reads what is queued in one read
 // (possibly nothing at the deadline). Fails when more than 1024 bytes were
 // queued (they are discarded) or on a port error.
-std::optional<Bytes> readBounded(int handle, std::size_t capacity);
+std::optional<Bytes> readBounded(Link& link, std::size_t capacity);
 
 // The same within the caller's time (real-time records).
-std::optional<Bytes> readWithin(int handle, std::size_t capacity, int timeoutMs);
+std::optional<Bytes> readWithin(Link& link, std::size_t capacity, int timeoutMs);
 
 }  // namespace termlink::serial_link

@@ -43,7 +43,7 @@ TParamInfo readSettingsFile() {
   p.Language = ini.readInt(kParam, "Language", 0);
 
   if (p.DLLVERSION != kDllVersion) ini.write(kParam, "DLLVERSION", kDllVersion);
-  if (p.KQTXTPATH.empty()) p.KQTXTPATH = host;
+  p.KQTXTPATH = recordFolderFrom(p.KQTXTPATH);
   return p;
 }
 

@@ -3,10 +3,11 @@
 
 #include <string>
 
+#include "termlink/record_location.h"
+
 namespace termlink {
 
 inline constexpr const char* kDllVersion = "3.0-20070418";
-inline constexpr const char* kSettingsFileName = "KQDLL.INI";
 
 struct TParamInfo {
   std::string DLLVERSION;

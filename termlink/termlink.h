@@ -14,6 +14,66 @@
 extern "C" {
 #endif
 
+/* ---- result and error codes ---- */
+
+/* Last-error codes (_GETLASTERROR); _GETLASTERRORMSG gives their texts. */
+enum {
+  TERMLINK_ERR_NONE = 0,
+  TERMLINK_ERR_BACKUP_FOLDER = -1,  /* the DownBak folder cannot be made */
+  TERMLINK_ERR_PORT_OPEN = -2,      /* no serial port of the search opens */
+  TERMLINK_ERR_PING_TIMEOUT = -3,   /* the LAN terminal does not answer the echo */
+  TERMLINK_ERR_CONNECT = -4,        /* the TCP connection fails */
+  TERMLINK_ERR_CHECK_DATA = -5,     /* a reply fails its check */
+  TERMLINK_ERR_NO_RECORDS = -6,     /* the terminal holds no records */
+  TERMLINK_ERR_RECEIVE_TIMEOUT = -7,
+  TERMLINK_ERR_DATE_FORM = -8,
+  TERMLINK_ERR_SAVE_FILE = -9,      /* a record file cannot be written or verified */
+  TERMLINK_ERR_NO_WAKE_ANSWER = -10
+};
+
+/* Results of the commands (settings, rosters, _DELETE, transfers, file
+ * conversions). */
+enum {
+  TERMLINK_OK = 0,
+  TERMLINK_FAILED = 1,
+  TERMLINK_NOT_AVAILABLE = -1
+};
+
+/* _ISNEWOLD, _LANISNEWOLD: the terminal's generation, or
+ * TERMLINK_NO_ANSWER when the handshake fails. */
+enum {
+  TERMLINK_OLD_TYPE = 0,
+  TERMLINK_NEW_TYPE = 1,
+  TERMLINK_NO_ANSWER = -1
+};
+
+/* _DOWNLOADS, _DOWNAllDATA when nothing was saved: new-type terminals
+ * answer TERMLINK_NOTHING_SAVED, old-type terminals
+ * TERMLINK_OLD_TYPE_NOTHING_SAVED. */
+enum {
+  TERMLINK_NOTHING_SAVED = -2,
+  TERMLINK_OLD_TYPE_NOTHING_SAVED = -1
+};
+
+/* _LANREALINI, _BEGINTRAN: no link was opened. _BEGINTRAN's handle for an
+ * old-type terminal, which takes names one command each: 0. */
+enum {
+  TERMLINK_NO_LINK = -1,
+  TERMLINK_OLD_TYPE_HANDLE = 0
+};
+
+/* Bulk transfer lists (_BEGINTRAN, _ENDTRAN). */
+enum {
+  TERMLINK_LIST_NAMES = 1,
+  TERMLINK_LIST_CARDS = 2
+};
+
+/* Message kinds (_SENDVOICE). */
+enum {
+  TERMLINK_VOICE_PUBLIC = 0,
+  TERMLINK_VOICE_PERSONAL = 1
+};
+
 /* ---- link, errors, version ---- */
 const char* _GETVERSION(void);
 int _GETLASTERROR(void);

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include "platform/host_folder.h"
+#include "termlink/record_location.h"
+#include "termlink/termlink.h"
 #include "termtool/record_files.h"
 #include "termtool/texts.h"
 
@@ -134,7 +136,10 @@ void DownloadController::download(Batch batch, bool automatic) {
       setup_.startingText,
       setup_.unshownText.value_or(batch == Batch::DownAll ? texts::kUnshownFileDownAllDefault
                                                           : texts::kUnshownFileDefault)};
-  const std::string recordFile = setup_.hostFolder + "KQREC.TXT";
+  // The tool shows the record file of its own folder, wherever KQTXTPATH
+  // points; when the library wrote elsewhere the page says the file is not
+  // there.
+  const std::string recordFile = termlink::recordFileIn(setup_.hostFolder);
   runBatch(
       [this, batch, targets = targetsOf(ticked), shownTexts, recordFile](Termlink& termlink, BatchReport& report) {
         if (batch == Batch::DownAll) downloadAll(termlink, clock_, targets, shownTexts, recordFile, report);
@@ -164,22 +169,22 @@ void DownloadController::findClicked() {
   if (!chosen) return;
   struct stat st {};
   if (::stat(chosen->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-  auto result = std::make_shared<int>(1);
+  auto result = std::make_shared<int>(TERMLINK_FAILED);
   auto lines = std::make_shared<std::optional<std::vector<std::string>>>();
   const std::string path = *chosen;
   runBatch(
       [path, result, lines](Termlink& termlink, BatchReport&) {
         const std::string folder = velmora::platform::folderOf(path);
         *result = termlink.converFile(folder, path.substr(folder.size()));
-        if (*result == 0) *lines = readLines(convertedPath(path));
+        if (*result == TERMLINK_OK) *lines = readLines(convertedPath(path));
       },
       [this, result, lines] {
-        if (*result == 0) {
+        if (*result == TERMLINK_OK) {
           view_.clearRecords();
           view_.clearMessages();
           if (*lines) view_.showRecords(**lines);
         }
-        dialogs_.inform(*result == 0 ? texts::kSucceeded : texts::kFailed);
+        dialogs_.inform(*result == TERMLINK_OK ? texts::kSucceeded : texts::kFailed);
       });
 }
 

@@ -1,5 +1,6 @@
 #include "termtool/record_jobs.h"
 
+#include "termlink/termlink.h"
 #include "termtool/record_files.h"
 #include "termtool/texts.h"
 
@@ -58,11 +59,11 @@ void downloadAll(Termlink& termlink, Clock& clock, const std::vector<BatchTarget
     const CurrentTerminal& t = target.terminal;
     report.status(0, shown.starting);
     const int generation = t.lan ? termlink.lanIsNewOld(t.ip) : termlink.isNewOld(t.machine, t.port);
-    if (generation == -1) {
+    if (generation == TERMLINK_NO_ANSWER) {
       report.message(formatText(texts::kCommunicationFailed, target.label.c_str()));
-    } else if (generation == 0) {
+    } else if (generation == TERMLINK_OLD_TYPE) {
       report.message(formatText(texts::kFunctionNotSupported, target.label.c_str()));
-    } else if (generation == 1) {
+    } else if (generation == TERMLINK_NEW_TYPE) {
       const int result = t.lan ? termlink.lanDownAllData(t.ip, 0) : termlink.downAllData(t.machine, t.port, 0);
       showResult(result, termlink, target, shown, recordFile, report);
     }
@@ -75,7 +76,7 @@ void clearStored(Termlink& termlink, const std::vector<BatchTarget>& targets, co
     const CurrentTerminal& t = target.terminal;
     report.status(0, caption + texts::kBusyEllipsis);
     const int result = t.lan ? termlink.lanDeleteRecords(t.ip) : termlink.deleteRecords(t.machine & 0xFF, t.port);
-    report.message(target.label + texts::kErrorArrow + (result == 0 ? texts::kDeleted : texts::kDeleteFailed));
+    report.message(target.label + texts::kErrorArrow + (result == TERMLINK_OK ? texts::kDeleted : texts::kDeleteFailed));
     report.status(0, "");
   });
 }

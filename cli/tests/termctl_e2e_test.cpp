@@ -10,9 +10,9 @@
 #include <string>
 
 #include "platform/tests/temp_folder.h"
-#include "sim/card_terminal.h"
-#include "sim/pty_line.h"
-#include "sim/tcp_endpoint.h"
+#include "sim/card/card_terminal.h"
+#include "sim/card/pty_line.h"
+#include "sim/card/tcp_endpoint.h"
 
 namespace {
 

@@ -215,30 +215,10 @@ bool TBaseMachine::IsDbMachine() { return false; }
 std::int32_t TBaseMachine::LastError() { return lastError_; }
 std::string TBaseMachine::LastErrorStr() { return lastErrorStr_; }
 
-bool TBaseMachine::CanCheckComm() { return false; }
-bool TBaseMachine::CanClearData() { return false; }
-bool TBaseMachine::CanCollectData() { return false; }
-bool TBaseMachine::CanCollectResumeData() { return false; }
-bool TBaseMachine::CanCollectSpecifyData() { return false; }
-bool TBaseMachine::CanCopyFP() { return false; }
-bool TBaseMachine::CanDownLoadMsg() { return false; }
-bool TBaseMachine::CanDownLoadPerData() { return false; }
-bool TBaseMachine::CanDownloadSomeoneData() { return false; }
-bool TBaseMachine::CanGetDateTime() { return false; }
-bool TBaseMachine::CanGetKQMode() { return false; }
-bool TBaseMachine::CanInitMac() { return false; }
-bool TBaseMachine::CanPowerOff() { return false; }
-bool TBaseMachine::CanPowerOn() { return false; }
-bool TBaseMachine::CanResumeAllData() { return false; }
-bool TBaseMachine::CanResumePrevData() { return false; }
-bool TBaseMachine::CanSetDateTime() { return false; }
-bool TBaseMachine::CanSetKQMode() { return false; }
-bool TBaseMachine::CanSetMacInfo() { return false; }
-bool TBaseMachine::CanSetMacNo() { return false; }
-bool TBaseMachine::CanUpLoadFP() { return false; }
-bool TBaseMachine::CanDownLoadFP() { return false; }
-bool TBaseMachine::CanImportFromOtherSys() { return false; }
-bool TBaseMachine::CanExportToOtherSys() { return false; }
+#define VELMORA_NO_CAPABILITY(Command) \
+  bool TBaseMachine::Can##Command() { return false; }
+VELMORA_MACHINE_CAPABILITIES(VELMORA_NO_CAPABILITY)
+#undef VELMORA_NO_CAPABILITY
 
 // Operations: not supported unless a driver says otherwise.
 

@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 
+#include "machine/capabilities.h"
 #include "machine/imachine.h"
 #include "machine/tx_error.h"
 
@@ -105,30 +106,7 @@ class TBaseMachine : public machine::IMachine {
   std::string LastErrorStr() override;
 
   // Capabilities: all false in the base.
-  bool CanCheckComm() override;
-  bool CanClearData() override;
-  bool CanCollectData() override;
-  bool CanCollectResumeData() override;
-  bool CanCollectSpecifyData() override;
-  bool CanCopyFP() override;
-  bool CanDownLoadMsg() override;
-  bool CanDownLoadPerData() override;
-  bool CanDownloadSomeoneData() override;
-  bool CanGetDateTime() override;
-  bool CanGetKQMode() override;
-  bool CanInitMac() override;
-  bool CanPowerOff() override;
-  bool CanPowerOn() override;
-  bool CanResumeAllData() override;
-  bool CanResumePrevData() override;
-  bool CanSetDateTime() override;
-  bool CanSetKQMode() override;
-  bool CanSetMacInfo() override;
-  bool CanSetMacNo() override;
-  bool CanUpLoadFP() override;
-  bool CanDownLoadFP() override;
-  bool CanImportFromOtherSys() override;
-  bool CanExportToOtherSys() override;
+  VELMORA_MACHINE_CAPABILITIES(VELMORA_OVERRIDE_CAPABILITY)
 
  protected:
   // The operations behind the commands: each answers the command's flag;

@@ -22,19 +22,10 @@ class MachineBoundary final : public IMachine {
   void setMachineNo(std::int32_t v) override { call([&] { d_->setMachineNo(v); }); }
   MacType MachineType() override { return call([&] { return d_->MachineType(); }); }
   std::int32_t LastError() override { return call([&] { return d_->LastError(); }); }
-  bool CanSetDateTime() override { return call([&] { return d_->CanSetDateTime(); }); }
-  bool CanGetDateTime() override { return call([&] { return d_->CanGetDateTime(); }); }
-  bool CanSetMacNo() override { return call([&] { return d_->CanSetMacNo(); }); }
-  bool CanCollectData() override { return call([&] { return d_->CanCollectData(); }); }
-  bool CanCollectSpecifyData() override { return call([&] { return d_->CanCollectSpecifyData(); }); }
-  bool CanResumePrevData() override { return call([&] { return d_->CanResumePrevData(); }); }
-  bool CanResumeAllData() override { return call([&] { return d_->CanResumeAllData(); }); }
-  bool CanCopyFP() override { return call([&] { return d_->CanCopyFP(); }); }
-  bool CanUpLoadFP() override { return call([&] { return d_->CanUpLoadFP(); }); }
-  bool CanDownLoadFP() override { return call([&] { return d_->CanDownLoadFP(); }); }
-  bool CanClearData() override { return call([&] { return d_->CanClearData(); }); }
-  bool CanDownLoadPerData() override { return call([&] { return d_->CanDownLoadPerData(); }); }
-  bool CanInitMac() override { return call([&] { return d_->CanInitMac(); }); }
+#define VELMORA_FORWARD_CAPABILITY(Command) \
+  bool Can##Command() override { return call([&] { return d_->Can##Command(); }); }
+  VELMORA_MACHINE_CAPABILITIES(VELMORA_FORWARD_CAPABILITY)
+#undef VELMORA_FORWARD_CAPABILITY
   bool SetDateTime(std::int32_t macNo, const std::string& macDateTime, bool useSysDT) override {
     return call([&] { return d_->SetDateTime(macNo, macDateTime, useSysDT); });
   }
@@ -79,15 +70,10 @@ class MachineBoundary final : public IMachine {
   bool DownLoadMsg(std::int32_t macNo, const std::shared_ptr<IMsgItems>& msgRec) override {
     return call([&] { return d_->DownLoadMsg(macNo, msgRec); });
   }
-  bool CanDownLoadMsg() override { return call([&] { return d_->CanDownLoadMsg(); }); }
-  bool CanCheckComm() override { return call([&] { return d_->CanCheckComm(); }); }
   bool CheckComm(std::int32_t macNo) override { return call([&] { return d_->CheckComm(macNo); }); }
-  bool CanSetMacInfo() override { return call([&] { return d_->CanSetMacInfo(); }); }
   bool SetMacInfo(const std::string& info) override { return call([&] { return d_->SetMacInfo(info); }); }
   void SetMacType(MacType machType) override { call([&] { d_->SetMacType(machType); }); }
-  bool CanPowerOn() override { return call([&] { return d_->CanPowerOn(); }); }
   bool PowerOn(std::int32_t macNo) override { return call([&] { return d_->PowerOn(macNo); }); }
-  bool CanPowerOff() override { return call([&] { return d_->CanPowerOff(); }); }
   bool PowerOff(std::int32_t macNo) override { return call([&] { return d_->PowerOff(macNo); }); }
   bool SetKQMode(std::int32_t macNo, KQModeEnum kqMode) override {
     return call([&] { return d_->SetKQMode(macNo, kqMode); });
@@ -95,8 +81,6 @@ class MachineBoundary final : public IMachine {
   bool GetKQMode(std::int32_t macNo, KQModeEnum& kqMode) override {
     return call([&] { return d_->GetKQMode(macNo, kqMode); });
   }
-  bool CanSetKQMode() override { return call([&] { return d_->CanSetKQMode(); }); }
-  bool CanGetKQMode() override { return call([&] { return d_->CanGetKQMode(); }); }
   std::string IP() override { return call([&] { return d_->IP(); }); }
   void setIP(const std::string& v) override { call([&] { d_->setIP(v); }); }
   std::string PC_Name() override { return call([&] { return d_->PC_Name(); }); }
@@ -115,8 +99,6 @@ class MachineBoundary final : public IMachine {
   bool CollectResumeData(std::int32_t macNo, std::int32_t resumeCount, const std::string& filePath) override {
     return call([&] { return d_->CollectResumeData(macNo, resumeCount, filePath); });
   }
-  bool CanCollectResumeData() override { return call([&] { return d_->CanCollectResumeData(); }); }
-  bool CanDownloadSomeoneData() override { return call([&] { return d_->CanDownloadSomeoneData(); }); }
   bool DownloadSomeoneData(std::int32_t macNo, const std::shared_ptr<IStafItems>& stafs) override {
     return call([&] { return d_->DownloadSomeoneData(macNo, stafs); });
   }
@@ -126,8 +108,6 @@ class MachineBoundary final : public IMachine {
   bool ExportToOtherSys(const std::shared_ptr<IStafItems>& stafs, std::int32_t& exportCount) override {
     return call([&] { return d_->ExportToOtherSys(stafs, exportCount); });
   }
-  bool CanImportFromOtherSys() override { return call([&] { return d_->CanImportFromOtherSys(); }); }
-  bool CanExportToOtherSys() override { return call([&] { return d_->CanExportToOtherSys(); }); }
 
  private:
   std::shared_ptr<IMachine> d_;

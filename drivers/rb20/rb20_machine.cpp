@@ -18,9 +18,6 @@ namespace {
 
 constexpr const char* kCommFailText = "通讯错误";
 constexpr const char* kFileErrorText = "操作文件出错";
-constexpr int kNoRecords = -6;
-constexpr int kBackupFolderFailed = -1;
-constexpr int kSaveFailed = -9;
 
 // "yyyy-mm-dd hh:nn[:ss]" (or with '/'), as a broken-down local time.
 std::optional<std::tm> parseDateTime(const std::string& text) {
@@ -66,21 +63,21 @@ bool TRB_20::fileFailed(const std::string&) {
 }
 
 bool TRB_20::DoCollectData(std::int32_t macNo, const std::string& filePath) {
-  const std::string folder = recordFolder();
+  const std::string expected = recordFilePath();
   std::error_code ec;
-  if (auto stale = findRecordFile(folder); stale && !std::filesystem::remove(*stale, ec))
+  if (auto stale = findRecordFile(expected); stale && !std::filesystem::remove(*stale, ec))
     return fileFailed("stale record file");
 
-  if (_DOWNLOAD(macNo, ComNo()) != 0) return communicationFailed();
+  if (_DOWNLOAD(macNo, ComNo()) != TERMLINK_OK) return communicationFailed();
   switch (_GETLASTERROR()) {
-    case 0: break;
-    case kNoRecords: succeeded(); return true;  // nothing to collect
-    case kBackupFolderFailed:
-    case kSaveFailed: return fileFailed("record file not saved");
+    case TERMLINK_ERR_NONE: break;
+    case TERMLINK_ERR_NO_RECORDS: succeeded(); return true;  // nothing to collect
+    case TERMLINK_ERR_BACKUP_FOLDER:
+    case TERMLINK_ERR_SAVE_FILE: return fileFailed("record file not saved");
     default: return communicationFailed();  // the download broke off
   }
 
-  const auto recordPath = findRecordFile(folder);
+  const auto recordPath = findRecordFile(expected);
   if (!recordPath) return fileFailed("no record file");
   try {
     std::ifstream records(*recordPath, std::ios::binary);
@@ -114,7 +111,7 @@ bool TRB_20::DoSetDateTime(std::int32_t macNo, const std::string& macDateTime, b
   // The whole year: the library sends new-type terminals year - 2000 and
   // old-type terminals the year's low byte, as each expects.
   const int year = t->tm_year + 1900;
-  if (_SETTIME(macNo, ComNo(), year, t->tm_mon + 1, t->tm_mday, t->tm_hour, t->tm_min, t->tm_sec, weekday) != 0)
+  if (_SETTIME(macNo, ComNo(), year, t->tm_mon + 1, t->tm_mday, t->tm_hour, t->tm_min, t->tm_sec, weekday) != TERMLINK_OK)
     return communicationFailed();
   succeeded();
   return true;

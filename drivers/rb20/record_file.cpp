@@ -4,24 +4,20 @@
 
 #include <filesystem>
 
-#include "platform/host_folder.h"
-#include "platform/ini_file.h"
+#include "termlink/record_location.h"
 
 namespace velmora::drivers::rb20 {
 
-std::string recordFolder() {
-  const std::string host = platform::hostFolder();
-  std::string folder = platform::IniFile(host + "KQDLL.INI").readString("PARAM", "KQTXTPATH", "");
-  if (folder.empty()) return host;
-  if (folder.back() != '/') folder += '/';
-  return folder;
-}
+std::string recordFilePath() { return termlink::recordFileIn(termlink::recordFolder()); }
 
-std::optional<std::string> findRecordFile(const std::string& folder) {
+std::optional<std::string> findRecordFile(const std::string& path) {
+  const std::filesystem::path wanted(path);
+  const std::string name = wanted.filename().string();
+  const std::filesystem::path folder = wanted.has_parent_path() ? wanted.parent_path() : ".";
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    const std::string name = entry.path().filename().string();
-    if (::strcasecmp(name.c_str(), "kqrec.txt") == 0 && entry.is_regular_file(ec)) return entry.path().string();
+    if (::strcasecmp(entry.path().filename().c_str(), name.c_str()) == 0 && entry.is_regular_file(ec))
+      return entry.path().string();
   }
   return std::nullopt;
 }

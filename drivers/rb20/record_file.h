@@ -1,5 +1,6 @@
-// The record file the card terminal library writes ("KQREC.TXT" in its
-// record folder), found by absolute path and without regard to case.
+// The record file the card terminal library writes (KQREC.TXT in its record
+// folder, termlink/record_location.h), found without regard to the case of
+// its name.
 #pragma once
 
 #include <optional>
@@ -7,12 +8,12 @@
 
 namespace velmora::drivers::rb20 {
 
-// The record folder: KQTXTPATH of KQDLL.INI in the host folder, or the host
-// folder itself. Ends with '/'.
-std::string recordFolder();
+// Where the library writes the records of a download: the record folder of
+// KQDLL.INI + "KQREC.TXT".
+std::string recordFilePath();
 
-// The path of the folder's record file whatever the case of its name, or
-// nothing when there is none.
-std::optional<std::string> findRecordFile(const std::string& folder);
+// The file in the folder of `path` whose name equals the name of `path`
+// whatever its case, or nothing when there is none.
+std::optional<std::string> findRecordFile(const std::string& path);
 
 }  // namespace velmora::drivers::rb20

@@ -1,18 +1,16 @@
 #include "drivers/rb20/roster_sender.h"
 
-#include <iconv.h>
-
 #include <chrono>
 #include <cstdint>
 #include <thread>
 
+#include "platform/text_codec.h"
 #include "termlink/termlink.h"
 
 namespace velmora::drivers::rb20 {
 
 namespace {
 
-constexpr int kNameList = 1;
 constexpr int kAttempts = 3;
 constexpr int kMostFailures = 8;
 constexpr std::size_t kNameBytes = 8;
@@ -30,7 +28,7 @@ bool transferPass(int handle, const std::shared_ptr<machine::IStafItems>& stafs,
     const int card = static_cast<int>(static_cast<std::uint32_t>(person->CardNo()));
     const std::string name = terminalName(person->StafName());
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-      const bool stored = _TRANCARDNAME(handle, card, name.c_str()) == 0;
+      const bool stored = _TRANCARDNAME(handle, card, name.c_str()) == TERMLINK_OK;
       pause(kAfterAttempt);
       if (stored) break;
       pause(kAfterFailedAttempt);
@@ -50,40 +48,24 @@ bool pass(int machine, int port, int list, const std::shared_ptr<machine::IStafI
   try {
     ok = transferPass(handle, stafs, failures);
   } catch (...) {
-    _ENDTRAN(handle, kNameList);
+    _ENDTRAN(handle, TERMLINK_LIST_NAMES);
     throw;
   }
-  _ENDTRAN(handle, kNameList);
+  _ENDTRAN(handle, TERMLINK_LIST_NAMES);
   return ok;
 }
 
 }  // namespace
 
 std::string terminalName(const std::string& utf8) {
-  std::string gbk(utf8.size() * 2 + 8, '\0');
-  iconv_t cd = iconv_open("GBK//TRANSLIT", "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return utf8.substr(0, kNameBytes);
-  char* in = const_cast<char*>(utf8.data());
-  std::size_t inLeft = utf8.size();
-  char* out = gbk.data();
-  std::size_t outLeft = gbk.size();
-  while (inLeft > 0 && iconv(cd, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1)) {
-    if (outLeft == 0) break;
-    *out++ = '?';  // a character GBK has no form for
-    --outLeft;
-    ++in;
-    --inLeft;
-  }
-  iconv_close(cd);
-  gbk.resize(gbk.size() - outLeft);
-  return gbk.substr(0, kNameBytes);
+  return platform::encode(platform::CodePage::Gbk, utf8).text.substr(0, kNameBytes);
 }
 
 bool sendRoster(int machine, int port, const std::shared_ptr<machine::IStafItems>& stafs) {
-  if (_DELETEALLNAME(machine, port) != 0) return false;
+  if (_DELETEALLNAME(machine, port) != TERMLINK_OK) return false;
   pause(kAfterClearing);
   int failures = 0;
-  if (!pass(machine, port, kNameList, stafs, failures)) return false;
+  if (!pass(machine, port, TERMLINK_LIST_NAMES, stafs, failures)) return false;
   pause(kBetweenPasses);
   return pass(machine, port, 0, stafs, failures);
 }

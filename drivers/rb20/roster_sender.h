@@ -12,7 +12,8 @@ namespace velmora::drivers::rb20 {
 // more than 8 name attempts failed in all.
 bool sendRoster(int machine, int port, const std::shared_ptr<machine::IStafItems>& stafs);
 
-// The name as the terminal shows it: GBK, at most its first 8 bytes.
+// The name as the terminal shows it: GBK ('?' for a character it has no
+// form for), at most its first 8 bytes.
 std::string terminalName(const std::string& utf8);
 
 }  // namespace velmora::drivers::rb20

@@ -1,6 +1,7 @@
-// termsim: runs simulated card terminals on pseudo-terminal serial lines and
-// loopback LAN endpoints until SIGINT/SIGTERM (or --seconds). With
-// --dump-json, SIGUSR1 and the stop write every terminal's state.
+// termsim: runs simulated devices of the registered families on
+// pseudo-terminal serial lines and loopback LAN endpoints until
+// SIGINT/SIGTERM (or --seconds). With --dump-json, SIGUSR1 and the stop write
+// every device's state.
 #include <pthread.h>
 #include <signal.h>
 
@@ -13,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/diagnostics.h"
+#include "sim/core/diagnostics.h"
 #include "sim/termsim/options.h"
 #include "sim/termsim/ports_ini.h"
 #include "sim/termsim/simulation.h"

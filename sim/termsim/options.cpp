@@ -3,7 +3,8 @@
 #include <charconv>
 #include <set>
 
-#include "sim/tcp_endpoint.h"
+#include "sim/core/tcp_transport.h"
+#include "sim/termsim/family.h"
 
 namespace velsim::termsim {
 
@@ -17,13 +18,6 @@ std::optional<unsigned> number(std::string_view text) {
   return value;
 }
 
-Generation generation(std::string_view text, std::string_view context) {
-  if (text == "new") return Generation::NewType;
-  if (text == "old") return Generation::OldType;
-  throw UsageError("terminal kind must be 'new' or 'old', not '" + std::string(text) + "' in '" +
-                   std::string(context) + "'");
-}
-
 std::vector<std::string_view> split(std::string_view text, char separator) {
   std::vector<std::string_view> parts;
   for (;;) {
@@ -34,39 +28,46 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
   }
 }
 
-// "new:1,old:2"
-std::vector<SerialTerminalOption> serial_line(std::string_view text) {
-  std::vector<SerialTerminalOption> terminals;
-  std::set<unsigned> numbers;
-  for (const auto item : split(text, ',')) {
-    const auto colon = item.find(':');
-    if (colon == std::string_view::npos) {
-      throw UsageError("serial terminal must be KIND:NUMBER, not '" + std::string(item) + "'");
-    }
-    const auto machine = number(item.substr(colon + 1));
-    if (!machine || *machine < 1 || *machine > 255) {
-      throw UsageError("machine number must be 1..255 in '" + std::string(item) + "'");
-    }
-    if (!numbers.insert(*machine).second) {
-      throw UsageError("machine number " + std::to_string(*machine) + " appears twice in '" + std::string(text) +
-                       "'");
-    }
-    terminals.push_back({generation(item.substr(0, colon), item), static_cast<std::uint8_t>(*machine)});
+// "card:new:1" or, in the default family, "new:1".
+DeviceOption device(std::string_view text, const FamilyRegistry& families) {
+  const auto colon = text.find(':');
+  if (colon != std::string_view::npos) {
+    const auto family = text.substr(0, colon);
+    if (families.find(family)) return {std::string(family), std::string(text.substr(colon + 1))};
   }
-  return terminals;
+  return {std::string(families.default_family().name()), std::string(text)};
+}
+
+// "new:1,old:2"
+std::vector<DeviceOption> serial_line(std::string_view text, const FamilyRegistry& families) {
+  std::vector<DeviceOption> devices;
+  std::set<unsigned> addresses;
+  for (const auto item : split(text, ',')) {
+    devices.push_back(device(item, families));
+    const auto address = families.find(devices.back().family)->serial_device_address(devices.back().spec);
+    if (devices.back().family != devices.front().family) {
+      throw UsageError("the devices of one serial line are of one family, not so in '" + std::string(text) + "'");
+    }
+    if (!addresses.insert(address).second) {
+      throw UsageError("address " + std::to_string(address) + " appears twice in '" + std::string(text) + "'");
+    }
+  }
+  return devices;
 }
 
 // "127.0.0.2=new"
-LanTerminalOption lan_endpoint(std::string_view text) {
+LanOption lan_endpoint(std::string_view text, const FamilyRegistry& families) {
   const auto equals = text.find('=');
   if (equals == std::string_view::npos) {
-    throw UsageError("LAN terminal must be ADDRESS=KIND, not '" + std::string(text) + "'");
+    throw UsageError("LAN device must be ADDRESS=[FAMILY:]KIND, not '" + std::string(text) + "'");
   }
   const auto address = text.substr(0, equals);
   if (!is_loopback_address(address)) {
     throw UsageError("LAN address must lie in 127.0.0.0/8, not '" + std::string(address) + "'");
   }
-  return {std::string(address), generation(text.substr(equals + 1), text)};
+  auto chosen = device(text.substr(equals + 1), families);
+  families.find(chosen.family)->check_lan_device(chosen.spec);
+  return {std::string(address), std::move(chosen)};
 }
 
 unsigned positive(std::string_view name, std::string_view text) {
@@ -101,7 +102,9 @@ unsigned baud(std::string_view text) {
 
 }  // namespace
 
-Options parse_options(std::span<const std::string_view> args) {
+Options parse_options(std::span<const std::string_view> args) { return parse_options(args, builtin_families()); }
+
+Options parse_options(std::span<const std::string_view> args, const FamilyRegistry& families) {
   Options options;
   std::set<std::string> addresses;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -117,9 +120,9 @@ Options parse_options(std::span<const std::string_view> args) {
       return args[++i];
     };
     if (name == "--serial") {
-      options.serial_lines.push_back(serial_line(value()));
+      options.serial_lines.push_back(serial_line(value(), families));
     } else if (name == "--lan") {
-      options.lan_endpoints.push_back(lan_endpoint(value()));
+      options.lan_endpoints.push_back(lan_endpoint(value(), families));
       if (!addresses.insert(options.lan_endpoints.back().address).second) {
         throw UsageError("LAN address " + options.lan_endpoints.back().address + " given twice");
       }
@@ -154,13 +157,15 @@ Options parse_options(std::span<const std::string_view> args) {
 }
 
 std::string usage() {
-  return "usage: termsim [--serial KIND:NUMBER[,KIND:NUMBER...]]... [--lan ADDRESS=KIND]...\n"
+  return "usage: termsim [--serial DEVICE[,DEVICE...]]... [--lan ADDRESS=DEVICE]...\n"
          "               [--ports-ini FILE] [--seconds N] [--quiet]\n"
          "               [--records N] [--record-file FILE] [--card-length 6|10] [--pace BAUD]\n"
          "               [--punch-every SECONDS] [--dump-json FILE]\n"
-         "  KIND is new or old; NUMBER is the machine number 1..255 on that serial line.\n"
+         "  DEVICE is [FAMILY:]SPEC; FAMILY is card (the default), whose SPEC is KIND:NUMBER\n"
+         "  on a serial line and KIND on a LAN endpoint: KIND is new or old, NUMBER the\n"
+         "  machine number 1..255 on that serial line (e.g. new:1 or card:new:1).\n"
          "  Each --serial opens one pseudo-terminal line (COM1, COM2, ... in order);\n"
-         "  each --lan listens on ADDRESS:1024, ADDRESS within 127.0.0.0/8.\n"
+         "  each --lan listens on ADDRESS (within 127.0.0.0/8) at its family's port, 1024 for card.\n"
          "  --ports-ini FILE  write the [Ports] section mapping COMn to the line devices\n"
          "  --seconds N       stop after N seconds instead of waiting for SIGINT/SIGTERM\n"
          "  --quiet           do not report skipped or refused bytes on stderr\n"

@@ -1,4 +1,6 @@
-// Command line of termsim.
+// Command line of termsim. Devices are named FAMILY:SPEC, the family being
+// optional (the first registered family, card terminals, by default); each
+// family checks its own SPEC.
 #pragma once
 
 #include <cstdint>
@@ -9,25 +11,28 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/card_terminal.h"
 
 namespace velsim::termsim {
 
-struct SerialTerminalOption {
-  Generation generation = Generation::NewType;
-  std::uint8_t machine_number = 1;
-  friend bool operator==(const SerialTerminalOption&, const SerialTerminalOption&) = default;
+class FamilyRegistry;
+
+// One device as the command line names it: "new:1" on a serial line is
+// {"card", "new:1"}, "card:new:1" the same.
+struct DeviceOption {
+  std::string family;
+  std::string spec;
+  friend bool operator==(const DeviceOption&, const DeviceOption&) = default;
 };
 
-struct LanTerminalOption {
+struct LanOption {
   std::string address;
-  Generation generation = Generation::NewType;
-  friend bool operator==(const LanTerminalOption&, const LanTerminalOption&) = default;
+  DeviceOption device;
+  friend bool operator==(const LanOption&, const LanOption&) = default;
 };
 
 struct Options {
-  std::vector<std::vector<SerialTerminalOption>> serial_lines;  // COM1, COM2, ... in this order
-  std::vector<LanTerminalOption> lan_endpoints;
+  std::vector<std::vector<DeviceOption>> serial_lines;  // COM1, COM2, ... in this order
+  std::vector<LanOption> lan_endpoints;
   std::optional<std::string> ports_ini;
   std::optional<unsigned> seconds;
   std::size_t records = 0;                 // punches generated for every terminal
@@ -45,8 +50,10 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// `args` without the program name. Throws UsageError.
+// `args` without the program name; devices are checked by the families of
+// `families` (builtin_families() when not given). Throws UsageError.
 Options parse_options(std::span<const std::string_view> args);
+Options parse_options(std::span<const std::string_view> args, const FamilyRegistry& families);
 
 std::string usage();
 

@@ -1,11 +1,8 @@
 #include "sim/termsim/simulation.h"
 
 #include <chrono>
-#include <fstream>
-#include <stdexcept>
 
-#include "sim/punches.h"
-#include "sim/state_json.h"
+#include "sim/core/json_text.h"
 
 namespace velsim::termsim {
 
@@ -13,44 +10,25 @@ namespace {
 
 constexpr std::uint32_t kFirstLiveCard = 70000;
 
-std::string terminal_list(const std::vector<std::shared_ptr<CardTerminal>>& terminals) {
-  std::string text;
-  for (const auto& t : terminals) {
-    if (!text.empty()) text += ", ";
-    text += std::string(to_string(t->generation())) + " " + std::to_string(t->machine_number());
-  }
-  return text;
-}
-
-std::vector<RecordFileEntry> record_file_entries(const std::optional<std::string>& file) {
-  if (!file) return {};
-  std::ifstream in(*file);
-  if (!in) throw std::runtime_error("cannot read record file " + *file);
-  return read_record_file(in);
-}
-
-std::shared_ptr<CardTerminal> terminal(const Options& options, Generation generation, std::uint8_t machine,
-                                       const std::vector<RecordFileEntry>& from_file) {
-  auto made = std::make_shared<CardTerminal>(generation, machine);
-  made->update([&](TerminalState& s) { s.records.old_card_length = options.card_length; });
-  store_punches(*made, generate_punches(options.records, machine));
-  store_punches(*made, from_file);
-  return made;
+LineProtocolFactory sessions_of(DeviceGroup& devices) {
+  return [&devices](const LineContext& context) { return devices.open_session(context); };
 }
 
 }  // namespace
 
-Simulation::Simulation(const Options& options) {
-  const auto from_file = record_file_entries(options.record_file);
+Simulation::Simulation(const Options& options, const FamilyRegistry& families) {
   for (const auto& line : options.serial_lines) {
-    std::vector<std::shared_ptr<CardTerminal>> terminals;
-    for (const auto& choice : line) {
-      terminals.push_back(terminal(options, choice.generation, choice.machine_number, from_file));
-    }
-    lines_.push_back(std::make_unique<PtyLine>(std::move(terminals), options.pace_baud));
+    std::vector<std::string> specs;
+    for (const auto& device : line) specs.push_back(device.spec);
+    SerialLine& made = lines_.emplace_back();
+    made.devices = families.find(line.front().family)->serial_devices(specs, options);
+    made.transport = std::make_unique<PtyTransport>(sessions_of(*made.devices), options.pace_baud);
   }
   for (const auto& lan : options.lan_endpoints) {
-    endpoints_.push_back(std::make_unique<TcpEndpoint>(lan.address, terminal(options, lan.generation, 1, from_file)));
+    const auto& family = *families.find(lan.device.family);
+    LanEndpoint& made = endpoints_.emplace_back();
+    made.devices = family.lan_device(lan.device.spec, options);
+    made.transport = std::make_unique<TcpTransport>(lan.address, family.tcp_port(), sessions_of(*made.devices));
   }
   if (options.punch_every) puncher_ = std::thread([this, s = *options.punch_every] { punch_regularly(s); });
 }
@@ -61,44 +39,39 @@ Simulation::~Simulation() {
 }
 
 void Simulation::punch_regularly(unsigned seconds) {
-  const auto terminals = all_terminals();
   for (std::uint32_t card = kFirstLiveCard; !stop_punching_.wait_for(std::chrono::seconds(seconds)); ++card) {
-    for (const auto& t : terminals) punch_now(*t, card);
+    for (const auto& line : lines_) line.devices->punch(card);
+    for (const auto& endpoint : endpoints_) endpoint.devices->punch(card);
   }
-}
-
-std::vector<std::shared_ptr<CardTerminal>> Simulation::all_terminals() const {
-  std::vector<std::shared_ptr<CardTerminal>> all;
-  for (const auto& line : lines_) all.insert(all.end(), line->terminals().begin(), line->terminals().end());
-  for (const auto& endpoint : endpoints_) all.push_back(endpoint->shared_terminal());
-  return all;
 }
 
 std::vector<std::string> Simulation::describe() const {
-  std::vector<std::string> lines;
+  std::vector<std::string> text;
   for (std::size_t i = 0; i < lines_.size(); ++i) {
-    lines.push_back("serial COM" + std::to_string(i + 1) + " " + lines_[i]->path() + ": " +
-                    terminal_list(lines_[i]->terminals()));
+    text.push_back("serial COM" + std::to_string(i + 1) + " " + lines_[i].transport->path() + ": " +
+                   lines_[i].devices->description());
   }
   for (const auto& endpoint : endpoints_) {
-    lines.push_back("lan " + endpoint->where() + ": " + std::string(to_string(endpoint->terminal().generation())));
+    text.push_back("lan " + endpoint.transport->where() + ": " + endpoint.devices->description());
   }
-  return lines;
+  return text;
 }
 
 std::vector<std::string> Simulation::serial_paths() const {
   std::vector<std::string> paths;
-  for (const auto& line : lines_) paths.push_back(line->path());
+  for (const auto& line : lines_) paths.push_back(line.transport->path());
   return paths;
 }
 
 std::string Simulation::state_json() const {
-  std::vector<std::pair<std::string, const CardTerminal*>> terminals;
+  std::vector<std::string> entries;
   for (const auto& line : lines_) {
-    for (const auto& t : line->terminals()) terminals.emplace_back(line->path(), t.get());
+    for (auto& entry : line.devices->state_json(line.transport->path())) entries.push_back(std::move(entry));
   }
-  for (const auto& endpoint : endpoints_) terminals.emplace_back(endpoint->where(), &endpoint->terminal());
-  return terminals_json(terminals);
+  for (const auto& endpoint : endpoints_) {
+    for (auto& entry : endpoint.devices->state_json(endpoint.transport->where())) entries.push_back(std::move(entry));
+  }
+  return json_list_document("terminals", entries);
 }
 
 }  // namespace velsim::termsim

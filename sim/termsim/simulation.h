@@ -1,4 +1,5 @@
-// The endpoints termsim runs, built from its options.
+// The lines and endpoints termsim runs, built from its options by the
+// devices' families.
 #pragma once
 
 #include <memory>
@@ -6,32 +7,43 @@
 #include <thread>
 #include <vector>
 
-#include "sim/pty_line.h"
-#include "sim/stop_event.h"
-#include "sim/tcp_endpoint.h"
+#include "sim/core/pty_transport.h"
+#include "sim/core/stop_event.h"
+#include "sim/core/tcp_transport.h"
+#include "sim/termsim/family.h"
 #include "sim/termsim/options.h"
 
 namespace velsim::termsim {
 
 class Simulation {
  public:
-  // Throws std::runtime_error when the record file cannot be read.
-  explicit Simulation(const Options& options);
+  // Throws std::runtime_error when a family cannot set its devices up (e.g.
+  // an unreadable record file).
+  explicit Simulation(const Options& options, const FamilyRegistry& families = builtin_families());
   ~Simulation();
 
   // One line per endpoint, e.g. "serial COM1 /dev/pts/7: new-type 1, old-type 2"
   // or "lan 127.0.0.2:1024: new-type".
   std::vector<std::string> describe() const;
   std::vector<std::string> serial_paths() const;
-  // Every terminal's state (see state_json.h).
+  // Every device's state: {"terminals": [...]}.
   std::string state_json() const;
 
  private:
-  std::vector<std::shared_ptr<CardTerminal>> all_terminals() const;
+  // The devices outlive the transport whose sessions they make.
+  struct SerialLine {
+    std::unique_ptr<DeviceGroup> devices;
+    std::unique_ptr<PtyTransport> transport;
+  };
+  struct LanEndpoint {
+    std::unique_ptr<DeviceGroup> devices;
+    std::unique_ptr<TcpTransport> transport;
+  };
+
   void punch_regularly(unsigned seconds);
 
-  std::vector<std::unique_ptr<PtyLine>> lines_;
-  std::vector<std::unique_ptr<TcpEndpoint>> endpoints_;
+  std::vector<SerialLine> lines_;
+  std::vector<LanEndpoint> endpoints_;
   StopEvent stop_punching_;
   std::thread puncher_;
 };

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/unique_fd.h"
+#include "sim/core/unique_fd.h"
 
 namespace velsim::testing {
 

@@ -1,4 +1,4 @@
-#include "sim/date_time.h"
+#include "sim/core/date_time.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Faults armed on a terminal change exactly the next N occasions.
 #include <gtest/gtest.h>
 
-#include "sim/new_type_commands.h"
 #include "session_helpers.h"
+#include "sim/card/new_type_commands.h"
 
 namespace velsim {
 namespace {

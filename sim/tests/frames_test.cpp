@@ -1,16 +1,16 @@
-#include "sim/frames.h"
+#include "sim/card/frames.h"
 
 #include <gtest/gtest.h>
 
-#include "sim/new_type_bodies.h"
-#include "sim/traffic_scan.h"
-#include "termlink/wire_constants.h"
+#include "sim/card/new_type_bodies.h"
+#include "sim/card/traffic_scan.h"
+#include "sim/card/wire.h"
 
 namespace velsim {
 namespace {
 
 Bytes phrase_then(std::initializer_list<std::uint8_t> tail) {
-  Bytes out(termlink::wire::kWakePhrase.begin(), termlink::wire::kWakePhrase.end());
+  Bytes out(card::wire::kWakePhrase.begin(), card::wire::kWakePhrase.end());
   for (auto b : tail) out.push_back(b);
   return out;
 }

@@ -1,9 +1,9 @@
 // Which terminal on a line answers a wake-up, and with what.
 #include <gtest/gtest.h>
 
-#include "sim/new_type_commands.h"
 #include "session_helpers.h"
-#include "termlink/wire_constants.h"
+#include "sim/card/new_type_commands.h"
+#include "sim/card/wire.h"
 
 namespace velsim {
 namespace {
@@ -55,7 +55,7 @@ TEST(SerialLine, CommandsGoToTheTerminalWokenUpLast) {
 TEST(LanSession, AnswersOnlyTheLanAddress) {
   TestLine line{{{Generation::NewType, 1}}, Addressing::Lan};
   EXPECT_EQ(line.feed(wake(1)), kNoReply);
-  EXPECT_EQ(line.feed(wake(termlink::wire::kLanAddress)), kNewTypeAnswer);
+  EXPECT_EQ(line.feed(wake(card::wire::kLanAddress)), kNewTypeAnswer);
 }
 
 }  // namespace

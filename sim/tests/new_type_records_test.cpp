@@ -1,9 +1,9 @@
 // The record dialogues of a new-type terminal, fed host bytes directly.
 #include <gtest/gtest.h>
 
-#include "sim/new_type_records.h"
-#include "sim/punches.h"
 #include "session_helpers.h"
+#include "sim/card/new_type_records.h"
+#include "sim/card/punches.h"
 
 namespace velsim {
 namespace {

@@ -1,8 +1,8 @@
 // A new-type terminal on a line, fed host bytes directly.
 #include <gtest/gtest.h>
 
-#include "sim/new_type_commands.h"
 #include "session_helpers.h"
+#include "sim/card/new_type_commands.h"
 
 namespace velsim {
 namespace {

@@ -1,9 +1,9 @@
 // The record dialogues of an old-type terminal, fed host bytes directly.
 #include <gtest/gtest.h>
 
-#include "sim/old_type_records.h"
-#include "sim/punches.h"
 #include "session_helpers.h"
+#include "sim/card/old_type_records.h"
+#include "sim/card/punches.h"
 
 namespace velsim {
 namespace {

@@ -1,8 +1,8 @@
 // An old-type terminal on a line, fed host bytes directly.
 #include <gtest/gtest.h>
 
-#include "sim/old_type_commands.h"
 #include "session_helpers.h"
+#include "sim/card/old_type_commands.h"
 
 namespace velsim {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "sim/bytes.h"
-#include "sim/unique_fd.h"
+#include "sim/core/bytes.h"
+#include "sim/core/unique_fd.h"
 
 namespace velsim::testing {
 

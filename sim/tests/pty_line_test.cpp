@@ -1,5 +1,5 @@
 // A host talking to terminals through the slave side of a simulated serial line.
-#include "sim/pty_line.h"
+#include "sim/card/pty_line.h"
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -9,7 +9,7 @@
 
 #include "posix_host.h"
 #include "session_helpers.h"
-#include "sim/new_type_commands.h"
+#include "sim/card/new_type_commands.h"
 
 namespace velsim {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <sstream>
 
-#include "sim/punches.h"
-#include "sim/record.h"
-#include "sim/state_json.h"
+#include "sim/card/punches.h"
+#include "sim/card/record.h"
+#include "sim/card/state_json.h"
 
 namespace velsim {
 namespace {

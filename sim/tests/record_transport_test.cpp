@@ -12,17 +12,17 @@
 #include "child_process.h"
 #include "posix_host.h"
 #include "session_helpers.h"
-#include "sim/line_pacer.h"
-#include "sim/pty_line.h"
-#include "sim/punches.h"
-#include "sim/tcp_endpoint.h"
-#include "termlink/wire_constants.h"
+#include "sim/card/pty_line.h"
+#include "sim/card/punches.h"
+#include "sim/card/tcp_endpoint.h"
+#include "sim/card/wire.h"
+#include "sim/core/line_pacer.h"
 
 namespace velsim {
 namespace {
 using namespace velsim::testing;
 using Clock = std::chrono::steady_clock;
-constexpr auto kLan = termlink::wire::kLanAddress;
+constexpr auto kLan = card::wire::kLanAddress;
 
 std::shared_ptr<CardTerminal> with_punches(Generation generation, std::size_t count) {
   auto terminal = std::make_shared<CardTerminal>(generation, 1);
@@ -115,7 +115,7 @@ TEST(TermsimRecords, StoresGeneratedAndFilePunchesAndDumpsStateOnSigusr1) {
       << json;
 
   // Records downloaded and cleared meanwhile show in the dump at the end.
-  const auto link = connect_tcp("127.86.1.3", termlink::wire::kLanPort);
+  const auto link = connect_tcp("127.86.1.3", card::wire::kLanPort);
   write_bytes(link.get(), wake(kLan));
   ASSERT_EQ(read_bytes(link.get(), 1), kAckByte);
   write_bytes(link.get(), kNak);

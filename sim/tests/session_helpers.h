@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "sim/card_terminal.h"
-#include "sim/frames.h"
-#include "sim/line_session.h"
-#include "sim/new_type_bodies.h"
+#include "sim/card/card_terminal.h"
+#include "sim/card/frames.h"
+#include "sim/card/line_session.h"
+#include "sim/card/new_type_bodies.h"
 
 namespace velsim::testing {
 

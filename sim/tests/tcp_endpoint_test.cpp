@@ -1,21 +1,21 @@
 // A host talking to a LAN terminal over loopback TCP.
-#include "sim/tcp_endpoint.h"
+#include "sim/card/tcp_endpoint.h"
 
 #include <gtest/gtest.h>
 
 #include "posix_host.h"
 #include "session_helpers.h"
-#include "sim/new_type_commands.h"
-#include "termlink/wire_constants.h"
+#include "sim/card/new_type_commands.h"
+#include "sim/card/wire.h"
 
 namespace velsim {
 namespace {
 using namespace velsim::testing;
-constexpr auto kLan = termlink::wire::kLanAddress;
+constexpr auto kLan = card::wire::kLanAddress;
 
 TEST(TcpEndpoint, ServesConnectionsOneAfterAnotherOnTheLanPort) {
   TcpEndpoint endpoint("127.86.0.11", std::make_shared<CardTerminal>(Generation::NewType, 1));
-  EXPECT_EQ(endpoint.port(), termlink::wire::kLanPort);
+  EXPECT_EQ(endpoint.port(), card::wire::kLanPort);
   {
     const auto link = connect_tcp("127.86.0.11", endpoint.port());
     write_bytes(link.get(), wake(kLan));

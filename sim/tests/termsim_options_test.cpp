@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "sim/termsim/card_family.h"
+#include "sim/termsim/family.h"
 #include "sim/termsim/ports_ini.h"
 
 namespace velsim::termsim {
@@ -14,11 +16,10 @@ Options parse(std::initializer_list<std::string_view> args) {
 TEST(TermsimOptions, ReadsEndpointsInOrder) {
   const auto options = parse({"--serial", "new:1,old:2", "--lan", "127.0.0.2=new", "--serial=new:5",
                               "--lan=127.9.8.7=old", "--ports-ini", "ports.ini", "--seconds", "3", "--quiet"});
-  using G = Generation;
-  EXPECT_EQ(options.serial_lines,
-            (std::vector<std::vector<SerialTerminalOption>>{{{G::NewType, 1}, {G::OldType, 2}}, {{G::NewType, 5}}}));
-  EXPECT_EQ(options.lan_endpoints,
-            (std::vector<LanTerminalOption>{{"127.0.0.2", G::NewType}, {"127.9.8.7", G::OldType}}));
+  EXPECT_EQ(options.serial_lines, (std::vector<std::vector<DeviceOption>>{{{"card", "new:1"}, {"card", "old:2"}},
+                                                                          {{"card", "new:5"}}}));
+  EXPECT_EQ(options.lan_endpoints, (std::vector<LanOption>{{"127.0.0.2", {"card", "new"}},
+                                                           {"127.9.8.7", {"card", "old"}}}));
   EXPECT_EQ(options.ports_ini, "ports.ini");
   EXPECT_EQ(options.seconds, 3u);
   EXPECT_TRUE(options.quiet);
@@ -75,6 +76,58 @@ TEST(TermsimOptions, RecordsPacingAndDump) {
     auto args = bad;
     args.insert(args.begin(), {"--lan", "127.0.0.2=new"});
     EXPECT_THROW(parse_options(args), UsageError) << bad[0];
+  }
+}
+
+// A second family, known only to this test: "bell:N" on a serial line.
+class BellFamily : public Family {
+ public:
+  std::string_view name() const override { return "bell"; }
+  std::uint16_t tcp_port() const override { return 2000; }
+  unsigned serial_device_address(std::string_view spec) const override {
+    if (spec.empty() || spec.find_first_not_of("0123456789") != std::string_view::npos) throw UsageError("bell:N");
+    return static_cast<unsigned>(std::stoul(std::string(spec)));
+  }
+  void check_lan_device(std::string_view spec) const override {
+    if (!spec.empty()) throw UsageError("a LAN bell takes no spec");
+  }
+  std::unique_ptr<DeviceGroup> serial_devices(const std::vector<std::string>&, const Options&) const override {
+    return nullptr;
+  }
+  std::unique_ptr<DeviceGroup> lan_device(std::string_view, const Options&) const override { return nullptr; }
+};
+
+TEST(TermsimOptions, NamesTheFamilyOfADeviceOrTakesCardTerminals) {
+  const auto qualified = parse({"--serial", "card:new:1,card:old:2", "--serial", "card:new:5,old:6", "--lan",
+                                "127.0.0.2=card:new", "--lan=127.0.0.3=card:old"});
+  const auto plain = parse({"--serial", "new:1,old:2", "--serial", "new:5,old:6", "--lan", "127.0.0.2=new", "--lan",
+                            "127.0.0.3=old"});
+  EXPECT_EQ(qualified.serial_lines, plain.serial_lines);
+  EXPECT_EQ(qualified.lan_endpoints, plain.lan_endpoints);
+  EXPECT_EQ(qualified.serial_lines[1][0], (DeviceOption{"card", "new:5"}));
+
+  FamilyRegistry families;
+  register_card_family(families);
+  families.add(std::make_unique<BellFamily>());
+  const auto options = parse_options(
+      std::vector<std::string_view>{"--serial", "bell:3,bell:4", "--lan", "127.0.0.4=bell:", "--serial", "new:3"},
+      families);
+  EXPECT_EQ(options.serial_lines, (std::vector<std::vector<DeviceOption>>{{{"bell", "3"}, {"bell", "4"}},
+                                                                          {{"card", "new:3"}}}));
+  EXPECT_EQ(options.lan_endpoints, (std::vector<LanOption>{{"127.0.0.4", {"bell", ""}}}));
+
+  for (const auto& bad : std::vector<std::vector<std::string_view>>{
+           {"--serial", "card:mid:1"},
+           {"--serial", "card:new:1,card:old:1"},
+           {"--serial", "card:new"},
+           {"--lan", "127.0.0.2=card:"},
+           {"--lan", "127.0.0.2=card:new:1"},
+           {"--serial", "bell:3,new:4"},
+           {"--serial", "bell:3,bell:03"},
+           {"--serial", "bell:x"},
+           {"--lan", "127.0.0.2=bell:loud"},
+           {"--serial", "clock:1"}}) {
+    EXPECT_THROW(parse_options(bad, families), UsageError) << bad[1];
   }
 }
 

@@ -11,7 +11,7 @@
 #include "child_process.h"
 #include "posix_host.h"
 #include "session_helpers.h"
-#include "termlink/wire_constants.h"
+#include "sim/card/wire.h"
 
 namespace velsim {
 namespace {
@@ -45,8 +45,8 @@ TEST(TermsimProgram, ReportsItsEndpointsAndServesThemUntilSigterm) {
   const auto serial = open_serial_like_host(com2_path);
   write_bytes(serial.get(), wake(5));
   EXPECT_EQ(read_bytes(serial.get(), 1), kNewTypeAnswer);
-  const auto lan = connect_tcp("127.86.0.22", termlink::wire::kLanPort);
-  write_bytes(lan.get(), wake(termlink::wire::kLanAddress));
+  const auto lan = connect_tcp("127.86.0.22", card::wire::kLanPort);
+  write_bytes(lan.get(), wake(card::wire::kLanAddress));
   EXPECT_EQ(read_bytes(lan.get(), 1), kAckByte);
 
   termsim.signal(SIGTERM);
@@ -60,9 +60,22 @@ TEST(TermsimProgram, StopsByItselfAfterTheGivenSeconds) {
   EXPECT_EQ(termsim.wait_exit(5s), 0);
 }
 
+TEST(TermsimProgram, TakesTheFamilyQualifiedFormAlike) {
+  ChildProcess termsim(TERMSIM_PATH, {"--serial", "card:new:1,card:old:2", "--lan", "127.86.0.24=card:old",
+                                      "--seconds", "1"});
+  const auto com1 = termsim.read_output_line(5s);
+  EXPECT_TRUE(std::regex_match(com1, std::regex("serial COM1 /dev/pts/[0-9]+: new-type 1, old-type 2"))) << com1;
+  EXPECT_EQ(termsim.read_output_line(5s), "lan 127.86.0.24:1024: old-type");
+  const auto lan = connect_tcp("127.86.0.24", card::wire::kLanPort);
+  write_bytes(lan.get(), wake(card::wire::kLanAddress));
+  EXPECT_EQ(read_bytes(lan.get(), 1), kAckByte);
+  EXPECT_EQ(termsim.wait_exit(5s), 0);
+}
+
 TEST(TermsimProgram, BadArgumentsExitWithStatus2AndAReason) {
   const std::vector<std::vector<std::string>> cases = {
-      {}, {"--serial", "new:0"}, {"--lan", "10.1.2.3=new"}, {"--bogus"}};
+      {}, {"--serial", "new:0"}, {"--lan", "10.1.2.3=new"}, {"--bogus"}, {"--serial", "card:new:0"},
+      {"--lan", "127.0.0.2=card:mid"}};
   for (const auto& args : cases) {
     ChildProcess termsim(TERMSIM_PATH, args);
     EXPECT_EQ(termsim.wait_exit(5s), 2) << (args.empty() ? "" : args[0]);

@@ -26,20 +26,13 @@ std::optional<ListParam> listParam(int list) {
 
 Bytes frameOf(const WriteCommand& c) { return buildFrame(kWriteCommand, c.sub, c.param, c.payload); }
 
-void makeCurrent(int handle, bool lan) {
-  if (lan) lib().socket = handle;
-  else lib().serialHandle = handle;
-}
-
-int currentHandle(bool lan) { return lan ? lib().socket : lib().serialHandle; }
-
 // 6 or 8 take the entry at once; 7 means the terminal is still storing it
 // and a second reply with 8 follows.
-int sendEntry(const WriteCommand& entry) {
-  auto status = sendAndReadStatus(frameOf(entry));
+int sendEntry(Link* link, const WriteCommand& entry) {
+  auto status = sendAndReadStatus(link, frameOf(entry));
   if (status == kDone || status == kFinished) return 0;
   if (status == kWorking) {
-    auto followUp = readReply(kStatusReplySize);
+    auto followUp = readReply(link, kStatusReplySize);
     if (followUp && frameStatus(*followUp) == kFinished) return 0;
   }
   return -1;
@@ -49,35 +42,35 @@ int sendEntry(const WriteCommand& entry) {
 
 int beginTransfer(const Endpoint& endpoint, int list, int clear) {
   if (handshake(endpoint) != 0) return -1;
+  Link* link = currentLink();
   if (clear == 1) {
     auto param = listParam(list);
     if (!param) {
-      closeLink();
+      closeLink(link);
       return -1;
     }
-    exchange(frameOf(listWrite(kClear, *param)), true, false);
+    exchange(link, frameOf(listWrite(kClear, *param)), Reply::Await, Then::KeepOpen);
   }
-  return currentHandle(endpoint.lan);
+  return lib().links.holdCurrent();
 }
 
-int transferName(int handle, bool lan, int card, const std::string& name) {
-  makeCurrent(handle, lan);
-  exchange(frameOf(listWrite(kDelete, kNameList, cardEntry(card))), true, false);
-  return sendEntry(listWrite(kAdd, kNameList, nameEntry(card, name)));
+int transferName(int handle, int card, const std::string& name) {
+  Link* link = lib().links.held(handle);
+  exchange(link, frameOf(listWrite(kDelete, kNameList, cardEntry(card))), Reply::Await, Then::KeepOpen);
+  return sendEntry(link, listWrite(kAdd, kNameList, nameEntry(card, name)));
 }
 
-int transferCard(int handle, bool lan, int card) {
-  makeCurrent(handle, lan);
-  return sendEntry(listWrite(kAdd, kCardList, cardEntry(card)));
+int transferCard(int handle, int card) {
+  return sendEntry(lib().links.held(handle), listWrite(kAdd, kCardList, cardEntry(card)));
 }
 
-int endTransfer(int handle, bool lan, int list) {
-  makeCurrent(handle, lan);
+int endTransfer(int handle, int list) {
+  Link* link = lib().links.held(handle);
   auto param = listParam(list);
   if (!param) return -1;
-  auto status = sendAndReadStatus(frameOf(listWrite(kSet, *param)));
+  auto status = sendAndReadStatus(link, frameOf(listWrite(kSet, *param)));
   if (status != kDone) velmora::platform::sleepMs(kEndPauseMs);
-  closeLink();
+  closeLink(link);
   return 0;
 }
 

@@ -1,6 +1,7 @@
-// Bulk roster transfer: one link held open across many calls. Begin gives
-// the open link's handle (serial) or socket (LAN); each entry call makes it
-// the current link again; end closes it.
+// Bulk roster transfer: one link held open across many calls. Begin hands
+// the open link to the caller by its handle (serial) or socket (LAN); each
+// entry call talks on the link its handle names; end closes it. A handle the
+// library did not give out reaches nothing.
 #pragma once
 
 #include <string>
@@ -17,11 +18,11 @@ enum BulkList { kBulkNames = 1, kBulkCards = 2 };
 int beginTransfer(const Endpoint& endpoint, int list, int clear);
 
 // The card's name entry replaced. 0 or -1; the link stays open.
-int transferName(int handle, bool lan, int card, const std::string& name);
+int transferName(int handle, int card, const std::string& name);
 // The card added to the card list. 0 or -1; the link stays open.
-int transferCard(int handle, bool lan, int card);
+int transferCard(int handle, int card);
 // Marks the end of the list's transfer and closes the link; -1 (link left
 // open) for a list other than 1 or 2.
-int endTransfer(int handle, bool lan, int list);
+int endTransfer(int handle, int list);
 
 }  // namespace termlink::commands

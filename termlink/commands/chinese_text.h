@@ -6,7 +6,7 @@
 
 namespace termlink::commands {
 
-// Characters without a GBK form become '?'.
+// Characters without a GBK form, and bytes that are not Big5, become '?'.
 std::string traditionalToSimplifiedGbk(const std::string& big5);
 
 // A name as the terminal gets it: converted when the Language setting is 1.

@@ -18,24 +18,24 @@ TERMLINK_EXPORT int _LANBEGINTRAN(const char* ip, int list, int clear) {
 }
 
 TERMLINK_EXPORT int _TRANCARDNAME(int handle, int card, const char* name) {
-  return guardedCommand([&] { return transferName(handle, false, card, textOf(name)); });
+  return guardedCommand([&] { return transferName(handle, card, textOf(name)); });
 }
 TERMLINK_EXPORT int _LANTRANCARDNAME(int socket, int card, const char* name) {
-  return guardedCommand([&] { return transferName(socket, true, card, textOf(name)); });
+  return guardedCommand([&] { return transferName(socket, card, textOf(name)); });
 }
 
 TERMLINK_EXPORT int _TRANCARD(int handle, int card) {
-  return guardedCommand([&] { return transferCard(handle, false, card); });
+  return guardedCommand([&] { return transferCard(handle, card); });
 }
 TERMLINK_EXPORT int _LANTRANCARD(int socket, int card) {
-  return guardedCommand([&] { return transferCard(socket, true, card); });
+  return guardedCommand([&] { return transferCard(socket, card); });
 }
 
 TERMLINK_EXPORT int _ENDTRAN(int handle, int list) {
-  return guardedCommand([&] { return endTransfer(handle, false, list); });
+  return guardedCommand([&] { return endTransfer(handle, list); });
 }
 TERMLINK_EXPORT int _LANENDTRAN(int socket, int list) {
-  return guardedCommand([&] { return endTransfer(socket, true, list); });
+  return guardedCommand([&] { return endTransfer(socket, list); });
 }
 
 TERMLINK_EXPORT int _COPYNAMEX(const char* folder, int card, const char* name, int) {

@@ -11,8 +11,8 @@ namespace termlink::commands {
 
 namespace {
 
-int sendWrite(const WriteCommand& c, bool close) {
-  return exchange(buildFrame(kWriteCommand, c.sub, c.param, c.payload), true, close);
+int sendWrite(const WriteCommand& c, Then then) {
+  return exchange(currentLink(), buildFrame(kWriteCommand, c.sub, c.param, c.payload), Reply::Await, then);
 }
 
 constexpr int kStaffNumberRetryMs = 1000;
@@ -25,19 +25,19 @@ int changeCard(const Endpoint& endpoint, int card, int newCard) {
   const WriteCommand addition = listWrite(kAdd, kCardList, cardEntry(newCard));
   if (handshake(endpoint) != 0) return 1;
   if (!isNewType()) return runOld(endpoint, {kOldChangeCard, oldCardChange(card, newCard)});
-  if (sendWrite(removal, false) != 0) {
-    closeLink();
+  if (sendWrite(removal, Then::KeepOpen) != 0) {
+    closeLink(currentLink());
     return 1;
   }
-  return sendWrite(addition, true);
+  return sendWrite(addition, Then::Close);
 }
 
 int setAllEnabled(const Endpoint& endpoint, bool enable) {
   if (handshake(endpoint) != 0) return 1;
   if (!isNewType()) return runOld(endpoint, {enable ? kOldEnableAll : kOldDisableAll, std::nullopt});
-  int failures = sendWrite(oneByteSetting(kListModeSetting, enable ? 1 : 0), false);
-  failures += sendWrite(listWrite(kClear, kCardList), false);
-  failures += sendWrite(listWrite(kClear, kNameList), true);
+  int failures = sendWrite(oneByteSetting(kListModeSetting, enable ? 1 : 0), Then::KeepOpen);
+  failures += sendWrite(listWrite(kClear, kCardList), Then::KeepOpen);
+  failures += sendWrite(listWrite(kClear, kNameList), Then::Close);
   return failures == 0 ? 0 : 1;
 }
 
@@ -46,7 +46,7 @@ int setStaffNumber(const Endpoint& endpoint, int card, int staffNumber, bool han
   if (handshakeFirst) {
     if (handshake(endpoint) != 0) return 1;
     if (isNewType()) {
-      closeLink();
+      closeLink(currentLink());
       return -1;
     }
   }

@@ -15,7 +15,8 @@ int runOld(const Endpoint& endpoint, const OldCommand& command) {
 int runWrite(const Endpoint& endpoint, const WriteCommand& command) {
   if (handshake(endpoint) != 0) return command.handshakeFailure;
   if (!isNewType()) return command.old ? runOld(endpoint, command.old()) : command.oldTypeResult;
-  return exchange(buildFrame(kWriteCommand, command.sub, command.param, command.payload), true, true);
+  return exchange(currentLink(), buildFrame(kWriteCommand, command.sub, command.param, command.payload), Reply::Await,
+                  Then::Close);
 }
 
 }  // namespace termlink::commands

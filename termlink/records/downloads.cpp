@@ -43,7 +43,7 @@ int runDownload(const Endpoint& endpoint, DownloadExport kind, int selector) {
 
 int deleteRecords(const Endpoint& endpoint) {
   if (handshake(endpoint) != 0) return 1;
-  if (isNewType()) return exchange(buildFrame(kDeleteCommand, 0, 0), true, true);
+  if (isNewType()) return exchange(currentLink(), buildFrame(kDeleteCommand, 0, 0), Reply::Await, Then::Close);
   return oldExchange(endpoint, kOldClearCommand, std::nullopt);
 }
 

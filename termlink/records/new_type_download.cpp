@@ -48,28 +48,28 @@ std::string caption(const Endpoint& endpoint) {
 }
 
 // No records: the terminal still ends with its end frame.
-void endWithoutRecords(const Bytes& countFrame) {
+void endWithoutRecords(Link* link, const Bytes& countFrame) {
   lib().lastError = kErrNoRecords;
   velmora::platform::sleepMs(kPauseMs);
-  acknowledge(frameSequence(countFrame));
-  if (auto end = readReply(kEndFrameSize)) acknowledge(frameSequence(*end));
+  acknowledge(link, frameSequence(countFrame));
+  if (auto end = readReply(link, kEndFrameSize)) acknowledge(link, frameSequence(*end));
 }
 
 // Everything after the accepted start command; the count when saved.
-std::optional<std::uint32_t> receiveAndSave(const Endpoint& endpoint) {
+std::optional<std::uint32_t> receiveAndSave(Link* link, const Endpoint& endpoint) {
   lib().lastError = kNoError;
-  const auto countFrame = readReply(kCountFrameSize);
+  const auto countFrame = readReply(link, kCountFrameSize);
   if (!countFrame) {
     lib().lastError = kErrReceiveTimeout;
     return std::nullopt;
   }
   const std::uint32_t count = bigEndian(std::span(*countFrame).subspan(kDataAt, 4));
   if (count == 0) {
-    endWithoutRecords(*countFrame);
+    endWithoutRecords(link, *countFrame);
     return std::nullopt;
   }
   velmora::platform::sleepMs(kPauseMs);
-  acknowledge(frameSequence(*countFrame));
+  acknowledge(link, frameSequence(*countFrame));
   ProgressDisplay progress(caption(endpoint), texts::kDownloading, count);
 
   Bytes raw;
@@ -78,7 +78,7 @@ std::optional<std::uint32_t> receiveAndSave(const Endpoint& endpoint) {
   std::optional<std::uint8_t> previous;
   int repetitions = 0;
   for (std::uint32_t taken = 0; taken < count;) {
-    const auto frame = readReply(kRecordFrameSize);
+    const auto frame = readReply(link, kRecordFrameSize);
     if (!frame) {
       lib().lastError = kErrReceiveTimeout;
       return std::nullopt;
@@ -93,20 +93,20 @@ std::optional<std::uint32_t> receiveAndSave(const Endpoint& endpoint) {
     }
     repetitions = 0;
     previous = sequence;
-    acknowledge(sequence);
+    acknowledge(link, sequence);
     total += (*frame)[kChecksumAt];
     raw.insert(raw.end(), frame->begin() + kDataAt, frame->begin() + kDataAt + kNewTypeRecordSize);
     ++taken;
     progress.step(taken, completed(taken, count));
   }
 
-  const auto end = readReply(kEndFrameSize);
+  const auto end = readReply(link, kEndFrameSize);
   if (!end) {
     lib().lastError = kErrReceiveTimeout;
     return std::nullopt;
   }
   const std::uint32_t check = bigEndian(std::span(*end).subspan(kDataAt, 2));
-  acknowledge(frameSequence(*end));
+  acknowledge(link, frameSequence(*end));
   lib().cardWidthCode = (*end)[kWidthCodeAt];
   if (total < check) {
     lib().lastError = kErrCheckData;
@@ -123,20 +123,21 @@ std::optional<std::uint32_t> receiveAndSave(const Endpoint& endpoint) {
 
 NewTypeDownload downloadNewType(const Endpoint& endpoint, std::uint8_t selector) {
   reloadSettings();
-  if (exchange(buildFrame(kDownloadCommand, selector, 0), true, false) != 0) {
-    closeLink();
+  Link* link = currentLink();
+  if (exchange(link, buildFrame(kDownloadCommand, selector, 0), Reply::Await, Then::KeepOpen) != 0) {
+    closeLink(link);
     return {};
   }
   NewTypeDownload result{true, std::nullopt};
   try {
-    result.saved = receiveAndSave(endpoint);
+    result.saved = receiveAndSave(link, endpoint);
   } catch (...) {
-    closeLink();
+    closeLink(link);
     throw;
   }
   hooks::progressClose();
   velmora::platform::sleepMs(kPauseMs);
-  closeLink();
+  closeLink(link);
   return result;
 }
 

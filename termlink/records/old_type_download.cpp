@@ -10,7 +10,6 @@
 #include "termlink/library_state.h"
 #include "termlink/old_exchange.h"
 #include "termlink/records/download_save.h"
-#include "termlink/records/link_bytes.h"
 #include "termlink/records/progress_display.h"
 #include "termlink/records/punch.h"
 #include "termlink/records/record_line.h"
@@ -51,13 +50,13 @@ bool isEndFrame(const Bytes& frame) {
 
 // Up to three tries, each after 50 ms; a try that got a broken frame asks
 // for it again.
-std::optional<Bytes> readDataFrame() {
+std::optional<Bytes> readDataFrame(Link* link) {
   for (int attempt = 0; attempt < kFrameTries; ++attempt) {
     velmora::platform::sleepMs(kOldStepPauseMs);
     std::size_t held = 0;
-    if (auto frame = readOldFrame(false, kFrameCapacity, &held)) return frame;
+    if (auto frame = readOldFrame(link, OldRead::Frame, kFrameCapacity, &held)) return frame;
     if (held > kBrokenFrameAbove) {
-      sendByte(wire::kNak);
+      sendByte(link, wire::kNak);
       lib().lastError = kErrReceiveTimeout;
     }
   }
@@ -83,17 +82,17 @@ struct Received {
 };
 
 // Data frames until the end frame, or until more data came than announced.
-std::optional<Received> receiveFrames(long long expected, ProgressDisplay& progress) {
+std::optional<Received> receiveFrames(Link* link, long long expected, ProgressDisplay& progress) {
   Received got;
   std::optional<std::uint8_t> previous;
   while (got.count <= expected) {
-    const auto frame = readDataFrame();
+    const auto frame = readDataFrame(link);
     if (!frame) return std::nullopt;
     if (isEndFrame(*frame)) {
       got.check = bigEndian16(*frame, kDataAt);
       break;
     }
-    sendByte(wire::kAck);
+    sendByte(link, wire::kAck);
     const std::uint8_t number = (*frame)[kNumberAt];
     if (previous != number) {
       got.data.insert(got.data.end(), frame->begin() + kDataAt, frame->end() - 1);
@@ -106,19 +105,19 @@ std::optional<Received> receiveFrames(long long expected, ProgressDisplay& progr
   return got;
 }
 
-OldTypeDownload converse(const Endpoint& endpoint, std::size_t recordSize) {
+OldTypeDownload converse(Link* link, const Endpoint& endpoint, std::size_t recordSize) {
   const auto& settings = lib().settings;
-  wake(endpoint.wakeAddress(), wire::kProbeCommand);
+  wake(link, endpoint.wakeAddress(), wire::kProbeCommand);
   velmora::platform::sleepMs(kOldStepPauseMs);
-  const auto answer = readOldFrame(true, kAnswerCapacity);
+  const auto answer = readOldFrame(link, OldRead::FrameOrSingle, kAnswerCapacity);
   if (!answer || answer->size() != 1 || answer->front() != wire::kAck) {
     lib().lastError = kErrNoWakeAnswer;
     return {};
   }
-  sendByte(wire::kNak);
+  sendByte(link, wire::kNak);
   velmora::platform::sleepMs(kOldStepPauseMs);
-  const int count = announcedCount(readOldFrame(true, kCountCapacity));
-  sendByte(wire::kAck);
+  const int count = announcedCount(readOldFrame(link, OldRead::FrameOrSingle, kCountCapacity));
+  sendByte(link, wire::kAck);
 
   if (count == 0) {
     lib().lastError = kErrNoRecords;
@@ -131,13 +130,13 @@ OldTypeDownload converse(const Endpoint& endpoint, std::size_t recordSize) {
 
   const long long expected = static_cast<long long>(count) * settings.CARDLEN;
   ProgressDisplay progress(caption(endpoint), texts::kDownloading, expected);
-  const auto got = receiveFrames(expected, progress);
+  const auto got = receiveFrames(link, expected, progress);
   if (!got) {
-    sendByte(wire::kNak);
+    sendByte(link, wire::kNak);
     return {};
   }
   if (got->data.empty()) {
-    sendByte(wire::kNak);
+    sendByte(link, wire::kNak);
     return {};
   }
   bool saved = false;
@@ -149,7 +148,7 @@ OldTypeDownload converse(const Endpoint& endpoint, std::size_t recordSize) {
   } else {
     lib().lastError = kErrCheckData;
   }
-  sendByte(saved && settings.ISDELERECORD == 1 ? wire::kAck : wire::kNak);
+  sendByte(link, saved && settings.ISDELERECORD == 1 ? wire::kAck : wire::kNak);
   return {saved, saved ? count : -1};
 }
 
@@ -163,13 +162,14 @@ OldTypeDownload downloadOldType(const Endpoint& endpoint) {
     lib().lastError = kErrCheckData;
     return {};
   }
-  if (!openLink(endpoint)) return {};
+  Link* link = openLink(endpoint);
+  if (link == nullptr) return {};
   try {
-    const auto result = converse(endpoint, *recordSize);
-    closeLink();
+    const auto result = converse(link, endpoint, *recordSize);
+    closeLink(link);
     return result;
   } catch (...) {
-    closeLink();
+    closeLink(link);
     throw;
   }
 }

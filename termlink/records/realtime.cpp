@@ -7,14 +7,13 @@
 #include "termlink/exchange.h"
 #include "termlink/frames.h"
 #include "termlink/handshake.h"
-#include "termlink/lan_link.h"
 #include "termlink/library_state.h"
 #include "termlink/old_exchange.h"
-#include "termlink/records/link_bytes.h"
 #include "termlink/records/punch.h"
 #include "termlink/records/record_line.h"
 #include "termlink/records/record_texts.h"
 #include "termlink/serial_link.h"
+#include "termlink/lan_link.h"
 #include "termlink/wire_constants.h"
 
 namespace termlink::records {
@@ -49,48 +48,48 @@ std::string newTypeLine(const Bytes& frame) {
 }
 
 // Serial: the status reply and the record frame, 34 bytes within 800 ms.
-std::string serialNewType() {
-  writeLink(buildFrame(kRealtimeCommand, 0, 0));
+std::string serialNewType(Link* link) {
+  writeLink(link, buildFrame(kRealtimeCommand, 0, 0));
   velmora::platform::sleepMs(kSerialPauseMs);
   Bytes held;
   velmora::platform::Deadline limit(kSerialLimitMs);
   while (held.size() < kStatusAndRecordSize && !limit.passed()) {
-    auto chunk = serial_link::readWithin(lib().serialHandle, kStatusAndRecordSize - held.size(), limit.remainingMs());
+    auto chunk = serial_link::readWithin(*link, kStatusAndRecordSize - held.size(), limit.remainingMs());
     if (!chunk) break;
     held.insert(held.end(), chunk->begin(), chunk->end());
   }
   if (held.size() < kStatusAndRecordSize) return "";
   const Bytes frame(held.begin() + kStatusReplySize, held.end());
-  acknowledge(frameSequence(frame));
+  acknowledge(link, frameSequence(frame));
   return newTypeLine(frame);
 }
 
 // LAN: one read, and a second when fewer than 25 bytes came; the parts
 // count together only when they make 25 bytes.
-std::string lanNewType() {
-  auto held = lan_link::readOnce(lib().socket, kLanReadCapacity).value_or(Bytes{});
+std::string lanNewType(Link& link) {
+  auto held = lan_link::read(link, kLanReadCapacity).value_or(Bytes{});
   if (held.size() < kRecordFrameSize) {
-    const auto more = lan_link::readOnce(lib().socket, kLanReadCapacity).value_or(Bytes{});
+    const auto more = lan_link::read(link, kLanReadCapacity).value_or(Bytes{});
     if (held.size() + more.size() == kRecordFrameSize) held.insert(held.end(), more.begin(), more.end());
     else held = more;
   }
   if (held.size() != kRecordFrameSize || held[kKindAt] != kRecordKind) return "";
-  acknowledge(frameSequence(held));
+  acknowledge(&link, frameSequence(held));
   return newTypeLine(held);
 }
 
-// The old-type newest-record dialogue on the current link: the record's
-// data, or nothing when the terminal has none or answers otherwise.
-std::optional<Bytes> askNewest(std::uint8_t address, int pauseMs) {
-  if (!wake(address, kOldNewestCommand)) return std::nullopt;
+// The old-type newest-record dialogue: the record's data, or nothing when
+// the terminal has none or answers otherwise.
+std::optional<Bytes> askNewest(Link* link, std::uint8_t address, int pauseMs) {
+  if (!wake(link, address, kOldNewestCommand)) return std::nullopt;
   velmora::platform::sleepMs(pauseMs);
-  const auto answer = readLink(1);
+  const auto answer = readLink(link, 1);
   if (!answer || answer->size() != 1 || answer->front() != wire::kAck) return std::nullopt;
-  sendByte(wire::kNak);
+  sendByte(link, wire::kNak);
   velmora::platform::sleepMs(pauseMs);
-  sendByte(wire::kAck);
+  sendByte(link, wire::kAck);
   velmora::platform::sleepMs(pauseMs);
-  const auto frame = readOldFrame(false, kOldFrameCapacity);
+  const auto frame = readOldFrame(link, OldRead::Frame, kOldFrameCapacity);
   if (!frame || !validOldFrame(*frame) || frame->size() < kOldDataAt + 3) return std::nullopt;
   if ((*frame)[kOldDataAt] == 0xFF && (*frame)[kOldDataAt + 1] == 0xFF) return std::nullopt;
   return Bytes(frame->begin() + kOldDataAt, frame->end() - 1);
@@ -109,9 +108,10 @@ std::string oldType(const Endpoint& endpoint) {
     lib().lastError = kErrCheckData;
     return texts::kNoRecord;
   }
-  if (!openLink(endpoint)) return "";
-  const auto data = askNewest(endpoint.wakeAddress(), endpoint.lan ? kOldLanPauseMs : kOldSerialPauseMs);
-  closeLink();
+  Link* link = openLink(endpoint);
+  if (link == nullptr) return "";
+  const auto data = askNewest(link, endpoint.wakeAddress(), endpoint.lan ? kOldLanPauseMs : kOldSerialPauseMs);
+  closeLink(link);
   const auto p = data ? oldRecord(*data, *size) : std::nullopt;
   if (!p) return texts::kNoRecord;
   if (!plausibleRealtimeRecord(*p)) return "";
@@ -125,14 +125,15 @@ std::string oldType(const Endpoint& endpoint) {
 std::string realDownload(const Endpoint& endpoint) {
   if (handshake(endpoint) != 0) return "";
   if (!isNewType()) return oldType(endpoint);
+  Link* link = currentLink();
   std::string line;
   if (endpoint.lan) {
-    writeLink(buildFrame(kRealtimeCommand, 0, 0));
-    line = lanNewType();
+    writeLink(link, buildFrame(kRealtimeCommand, 0, 0));
+    line = lanNewType(*link);
   } else {
-    line = serialNewType();
+    line = serialNewType(link);
   }
-  closeLink();
+  closeLink(link);
   return line;
 }
 
@@ -141,35 +142,31 @@ int openRealtime(const char* ip) {
   const auto endpoint = Endpoint::network(ip);
   if (handshake(endpoint) != 0) return -1;
   if (!isNewType()) return -1;
-  if (exchange(buildFrame(kRealtimeCommand, 0, 0), true, false) != 0) {
-    closeLink();
+  Link* link = currentLink();
+  if (exchange(link, buildFrame(kRealtimeCommand, 0, 0), Reply::Await, Then::KeepOpen) != 0) {
+    closeLink(link);
     return -1;
   }
   lib().realtimeAddress = endpoint.ip;
-  return lib().socket;
+  return lib().links.holdCurrent();
 }
 
 std::string nextRealtimeRecord(int socket) {
-  if (socket <= 0) return "";
-  lib().socket = socket;
-  return lanNewType();
+  Link* link = lib().links.held(socket);
+  if (link == nullptr) return "";
+  return lanNewType(*link);
 }
 
 std::string receiveNewest(int machine, int handle) {
-  if (handle == 0) return texts::kNoRecord;
+  Link* link = lib().links.held(handle);
+  if (link == nullptr) return texts::kNoRecord;
   const auto& settings = lib().settings;
   const auto size = oldTypeRecordSize(settings.CARDLEN);
   if (!size) {
     lib().lastError = kErrCheckData;
     return texts::kNoRecord;
   }
-  // The port becomes the current link for this dialogue; a LAN socket the
-  // caller holds stays the library's afterwards.
-  const int heldSocket = lib().socket;
-  lib().serialHandle = handle;
-  lib().socket = 0;
-  const auto data = askNewest(static_cast<std::uint8_t>(machine), kOldSerialPauseMs);
-  lib().socket = heldSocket;
+  const auto data = askNewest(link, static_cast<std::uint8_t>(machine), kOldSerialPauseMs);
   const auto p = data ? oldRecord(*data, *size) : std::nullopt;
   if (!p) return texts::kNoRecord;
   return recordLine(*p, settings.FORMAT, cardText(p->card, settings.CARDLEN), machineText(p->adjustedMachine()));

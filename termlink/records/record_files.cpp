@@ -13,7 +13,7 @@ namespace termlink::records {
 RecordPlace downloadPlace() {
   const auto& settings = lib().settings;
   const std::string& p = settings.KQTXTPATH;
-  return {p, p + (lib().dcMode ? kDcRecordFile : kRecordFile), settings.ISOVERFILE == 0};
+  return {p, recordFileIn(p, lib().dcMode), settings.ISOVERFILE == 0};
 }
 
 std::optional<std::string> backupFolder(const std::string& p, bool tell) {

@@ -9,11 +9,9 @@
 #include <optional>
 #include <string>
 
-namespace termlink::records {
+#include "termlink/record_location.h"
 
-inline constexpr const char* kRecordFile = "KQREC.TXT";
-inline constexpr const char* kDcRecordFile = "DCREC.TXT";
-inline constexpr const char* kBackupFolder = "DownBak";
+namespace termlink::records {
 
 struct RecordPlace {
   std::string folder;      // P

@@ -34,7 +34,7 @@ TEST_F(CommLogTest, NoLogWithoutIsreclog) {
   load("ISRECLOG=0\n");
   lineOnCom1({terminal(Gen::NewType, 1)});
   ASSERT_EQ(handshake(Endpoint::serial(1, 1)), 0);
-  closeLink();
+  closeLink(currentLink());
   EXPECT_TRUE(std::filesystem::is_directory(home.path() + "log"));
   EXPECT_FALSE(std::filesystem::exists(logPath()));
 }
@@ -43,9 +43,9 @@ TEST_F(CommLogTest, BothDirectionsAreLoggedWithIsreclog) {
   load("ISRECLOG=1\n");
   lineOnCom1({terminal(Gen::NewType, 7)});
   ASSERT_EQ(handshake(Endpoint::serial(7, 1)), 0);
-  closeLink();
+  closeLink(currentLink());
   ASSERT_EQ(handshake(Endpoint::serial(7, 1)), 0);  // appended to the same file
-  closeLink();
+  closeLink(currentLink());
 
   const std::string text = logText();
   const std::string dashes(100, '-');
@@ -65,5 +65,5 @@ TEST_F(CommLogTest, UnopenableLogFolderDoesNotStopTheConversation) {
   lineOnCom1({terminal(Gen::NewType, 1)});
   ASSERT_EQ(handshake(Endpoint::serial(1, 1)), 0);
   EXPECT_TRUE(isNewType());
-  closeLink();
+  closeLink(currentLink());
 }

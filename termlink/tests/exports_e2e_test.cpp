@@ -7,9 +7,9 @@
 
 #include "loaded_library.h"
 #include "platform/ini_file.h"
-#include "sim/card_terminal.h"
-#include "sim/pty_line.h"
-#include "sim/tcp_endpoint.h"
+#include "sim/card/card_terminal.h"
+#include "sim/card/pty_line.h"
+#include "sim/card/tcp_endpoint.h"
 
 namespace {
 

@@ -21,7 +21,7 @@ const std::uint8_t kClock[] = {26, 12, 13, 8, 30, 0, 0};
 
 int setClock(const Endpoint& endpoint) {
   if (handshake(endpoint) != 0) return -1;
-  return exchange(buildFrame(134, 3, 1, kClock), true, true);
+  return exchange(currentLink(), buildFrame(134, 3, 1, kClock), Reply::Await, Then::Close);
 }
 
 // Retransmission requests among the frames a terminal received.
@@ -43,12 +43,12 @@ TEST_F(LinkTest, HandshakeTellsBothGenerationsOnOneSerialLine) {
 
   ASSERT_EQ(handshake(Endpoint::serial(1, 1)), 0);
   EXPECT_TRUE(isNewType());
-  EXPECT_NE(lib().serialHandle, 0);  // the command follows on the open port
-  closeLink();
+  EXPECT_NE(currentLink(), nullptr);  // the command follows on the open port
+  closeLink(currentLink());
 
   ASSERT_EQ(handshake(Endpoint::serial(2, 1)), 0);
   EXPECT_EQ(lib().wakeAnswer, 0x06);
-  EXPECT_EQ(lib().serialHandle, 0);  // old-type: closed again at once
+  EXPECT_EQ(currentLink(), nullptr);  // old-type: closed again at once
   EXPECT_EQ(openDescriptorsOf(line.path()), baseline);
 
   // The probe, and for the old-type terminal the probe once more.
@@ -64,13 +64,13 @@ TEST_F(LinkTest, HandshakeTellsBothGenerationsOverLan) {
 
   ASSERT_EQ(handshake(Endpoint::network("127.0.0.21")), 0);
   EXPECT_TRUE(isNewType());
-  EXPECT_NE(lib().socket, 0);
-  closeLink();
-  EXPECT_EQ(lib().socket, 0);
+  EXPECT_NE(currentLink(), nullptr);
+  closeLink(currentLink());
+  EXPECT_EQ(currentLink(), nullptr);
 
   ASSERT_EQ(handshake(Endpoint::network("127.0.0.22")), 0);
   EXPECT_EQ(lib().wakeAnswer, 0x06);
-  EXPECT_EQ(lib().socket, 0);
+  EXPECT_EQ(currentLink(), nullptr);
   old.received().wait_for_size(2 * 14, std::chrono::seconds(2));
   EXPECT_EQ(fresh.received().wake_frames(), (std::vector<velsim::WakeFrame> {{250, 1}}));
   EXPECT_EQ(old.received().wake_frames(), (std::vector<velsim::WakeFrame> {{250, 1}, {250, 1}}));
@@ -97,7 +97,7 @@ TEST_F(LinkTest, PortSearchRunsToEightThenWrapsToOne) {
     first.received().clear();
     second.received().clear();
     ASSERT_EQ(handshake(Endpoint::serial(1, c.start)), 0) << "from COM" << c.start;
-    closeLink();
+    closeLink(currentLink());
     EXPECT_EQ(c.expected->received().wake_frames().size(), 1u) << "from COM" << c.start;
     EXPECT_EQ(first.received().size() + second.received().size(), c.expected->received().size());
   }
@@ -181,13 +181,13 @@ TEST_F(LinkTest, AnyOtherWakeAnswerFailsWithMinus10AndClosesThePort) {
     lib().lastError = 0;
     EXPECT_EQ(handshake(Endpoint::serial(1, 1)), 1);
     EXPECT_EQ(lib().lastError, kErrNoWakeAnswer);
-    EXPECT_EQ(lib().serialHandle, 0);
+    EXPECT_EQ(currentLink(), nullptr);
     EXPECT_EQ(openDescriptorsOf(line.path()), baseline);
 
     endpoint.terminal().faults().wrong_wakeup_answer.arm(answer);
     EXPECT_EQ(handshake(Endpoint::network("127.0.0.24")), 1);
     EXPECT_EQ(lib().lastError, kErrNoWakeAnswer);
-    EXPECT_EQ(lib().socket, 0);
+    EXPECT_EQ(currentLink(), nullptr);
   }
 }
 
@@ -210,8 +210,8 @@ TEST_F(LinkTest, OldExchangeCarriesItsDataFrame) {
     EXPECT_EQ(terminal->snapshot().old_command_data.count(4), 0u);
     EXPECT_EQ(oldExchange(endpointOf, 2, std::span<const std::uint8_t> {}), 0);  // nothing to send
   }
-  EXPECT_EQ(lib().serialHandle, 0);
-  EXPECT_EQ(lib().socket, 0);
+  EXPECT_EQ(currentLink(), nullptr);
+  EXPECT_EQ(currentLink(), nullptr);
 }
 
 TEST_F(LinkTest, BadAddressesFailWithTheirCodes) {
@@ -223,6 +223,6 @@ TEST_F(LinkTest, BadAddressesFailWithTheirCodes) {
     lib().lastError = 0;
     EXPECT_EQ(handshake(Endpoint::network(c.ip)), 1) << (c.ip ? c.ip : "(null)");
     EXPECT_EQ(lib().lastError, c.error) << (c.ip ? c.ip : "(null)");
-    EXPECT_EQ(lib().socket, 0);
+    EXPECT_EQ(currentLink(), nullptr);
   }
 }

@@ -13,9 +13,9 @@
 #include <memory>
 #include <string>
 
-#include "sim/card_terminal.h"
-#include "sim/pty_line.h"
-#include "sim/tcp_endpoint.h"
+#include "sim/card/card_terminal.h"
+#include "sim/card/pty_line.h"
+#include "sim/card/tcp_endpoint.h"
 #include "platform/tests/temp_folder.h"
 #include "termlink/library_state.h"
 

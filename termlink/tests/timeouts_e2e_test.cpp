@@ -49,7 +49,7 @@ TEST_F(TimeoutTest, NoRetransmissionRequestBeforeAnyValidReply) {
   ASSERT_EQ(handshake(Endpoint::network("127.0.0.32")), 0);
   const std::uint8_t value[] = {1};
   // The broken reply is the only one: the next two attempts wait in vain.
-  EXPECT_EQ(exchange(buildFrame(134, 3, 2, value), true, true), 1);
+  EXPECT_EQ(exchange(currentLink(), buildFrame(134, 3, 2, value), Reply::Await, Then::Close), 1);
   EXPECT_EQ(lib().lastReplyFirstByte, 0);
   EXPECT_EQ(endpoint.received().new_frames().size(), 1u);  // the command alone
 }
@@ -62,5 +62,5 @@ TEST_F(TimeoutTest, OldExchangeGivesUpAfterThreeQuietSeconds) {
   const auto start = velmora::platform::tickMs();
   EXPECT_EQ(oldExchange(Endpoint::serial(2, 1), 4, number), 1);
   EXPECT_GE(elapsedSince(start), 3000u);
-  EXPECT_EQ(lib().serialHandle, 0);
+  EXPECT_EQ(currentLink(), nullptr);
 }

@@ -14,8 +14,8 @@
 #include "drivers/base/driver_registry_key.h"
 #include "drivers/rb20/rb20_ids.h"
 #include "machine/imachine.h"
-#include "sim/card_terminal.h"
-#include "sim/pty_line.h"
+#include "sim/card/card_terminal.h"
+#include "sim/card/pty_line.h"
 
 // The lines of a text file, without their line ends.
 inline std::vector<std::string> linesOf(const std::string& path) {

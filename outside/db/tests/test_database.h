@@ -1,6 +1,7 @@
-// A database of its own for one test case, on the backend the test
-// program is built for (SQLite: sqlite_test_database.cpp, PostgreSQL:
-// postgres_test_database.cpp), so that one test body runs on both.
+// A database of its own for one test case (scratch_database.h), on the
+// backend the test program is built for (SQLite: sqlite_test_database.cpp,
+// PostgreSQL: postgres_test_database.cpp), so that one test body runs on
+// both.
 //
 // PostgreSQL tests reach the server through the libpq environment
 // (PGHOST, PGPORT, PGDATABASE, PGUSER), which scripts/with-postgres sets
@@ -11,13 +12,9 @@
 #include <memory>
 #include <string>
 
-class TestDatabase {
- public:
-  virtual ~TestDatabase() = default;
-  // A connection string for this database that any process can use.
-  virtual std::string connectionString() const = 0;
-  virtual std::string provider() const = 0;
-};
+#include "scratch_database.h"
+
+using TestDatabase = ScratchDatabase;
 
 struct TestDatabaseOpening {
   std::unique_ptr<TestDatabase> database;

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "loaded_library.h"
-#include "sim/card_terminal.h"
-#include "sim/pty_line.h"
-#include "sim/tcp_endpoint.h"
+#include "sim/card/card_terminal.h"
+#include "sim/card/pty_line.h"
+#include "sim/card/tcp_endpoint.h"
 
 // Where a case talks to a terminal: serial or LAN, new-type or old-type.
 struct Target {

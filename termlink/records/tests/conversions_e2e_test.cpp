@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "records_fixture.h"
-#include "sim/record.h"
+#include "sim/card/record.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "records_fixture.h"
-#include "sim/record.h"
+#include "sim/card/record.h"
 
 namespace {
 

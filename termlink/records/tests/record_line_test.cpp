@@ -1,7 +1,7 @@
 // Record forms decoded and written as record lines.
 #include <gtest/gtest.h>
 
-#include "sim/record.h"
+#include "sim/card/record.h"
 #include "termlink/records/punch.h"
 #include "termlink/records/record_line.h"
 

@@ -25,10 +25,10 @@
 #include <vector>
 
 #include "loaded_library.h"
-#include "sim/card_terminal.h"
-#include "sim/pty_line.h"
-#include "sim/punches.h"
-#include "sim/tcp_endpoint.h"
+#include "sim/card/card_terminal.h"
+#include "sim/card/pty_line.h"
+#include "sim/card/punches.h"
+#include "sim/card/tcp_endpoint.h"
 #include "termlink/termlink.h"
 
 // Where a case talks to a terminal: serial or LAN, new-type or old-type.

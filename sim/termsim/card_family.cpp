@@ -1,0 +1,129 @@
+#include "sim/termsim/card_family.h"
+
+#include <charconv>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+
+#include "sim/card/card_terminal.h"
+#include "sim/card/line_session.h"
+#include "sim/card/punches.h"
+#include "sim/card/state_json.h"
+#include "sim/card/wire.h"
+
+namespace velsim::termsim {
+
+namespace {
+
+Generation generation(std::string_view text, std::string_view context) {
+  if (text == "new") return Generation::NewType;
+  if (text == "old") return Generation::OldType;
+  throw UsageError("terminal kind must be 'new' or 'old', not '" + std::string(text) + "' in '" +
+                   std::string(context) + "'");
+}
+
+struct SerialTerminal {
+  Generation generation;
+  std::uint8_t machine_number;
+};
+
+// "new:1"
+SerialTerminal serial_terminal(std::string_view spec) {
+  const auto colon = spec.find(':');
+  if (colon == std::string_view::npos) {
+    throw UsageError("serial terminal must be KIND:NUMBER, not '" + std::string(spec) + "'");
+  }
+  const auto number = spec.substr(colon + 1);
+  unsigned machine = 0;
+  const auto end = number.data() + number.size();
+  const auto [stop, error] = std::from_chars(number.data(), end, machine);
+  if (number.empty() || error != std::errc{} || stop != end || machine < 1 || machine > 255) {
+    throw UsageError("machine number must be 1..255 in '" + std::string(spec) + "'");
+  }
+  return {generation(spec.substr(0, colon), spec), static_cast<std::uint8_t>(machine)};
+}
+
+std::vector<RecordFileEntry> record_file_entries(const std::optional<std::string>& file) {
+  if (!file) return {};
+  std::ifstream in(*file);
+  if (!in) throw std::runtime_error("cannot read record file " + *file);
+  return read_record_file(in);
+}
+
+std::shared_ptr<CardTerminal> terminal(const Options& options, Generation generation, std::uint8_t machine,
+                                       const std::vector<RecordFileEntry>& from_file) {
+  auto made = std::make_shared<CardTerminal>(generation, machine);
+  made->update([&](TerminalState& s) { s.records.old_card_length = options.card_length; });
+  store_punches(*made, generate_punches(options.records, machine));
+  store_punches(*made, from_file);
+  return made;
+}
+
+class CardTerminals : public DeviceGroup {
+ public:
+  CardTerminals(std::vector<std::shared_ptr<CardTerminal>> terminals, Addressing addressing)
+      : terminals_(std::move(terminals)), addressing_(addressing) {}
+
+  std::unique_ptr<LineProtocol> open_session(const LineContext& context) override {
+    return std::make_unique<LineSession>(terminals_, addressing_, std::string(context.where));
+  }
+
+  std::string description() const override {
+    std::string text;
+    for (const auto& t : terminals_) {
+      if (!text.empty()) text += ", ";
+      text += to_string(t->generation());
+      if (addressing_ == Addressing::MachineNumber) text += " " + std::to_string(t->machine_number());
+    }
+    return text;
+  }
+
+  std::vector<std::string> state_json(std::string_view where) const override {
+    std::vector<std::string> entries;
+    for (const auto& t : terminals_) entries.push_back(terminal_state_json(*t, where));
+    return entries;
+  }
+
+  void punch(std::uint32_t card) override {
+    for (const auto& t : terminals_) punch_now(*t, card);
+  }
+
+ private:
+  std::vector<std::shared_ptr<CardTerminal>> terminals_;
+  Addressing addressing_;
+};
+
+class CardFamily : public Family {
+ public:
+  std::string_view name() const override { return "card"; }
+  std::uint16_t tcp_port() const override { return card::wire::kLanPort; }
+
+  unsigned serial_device_address(std::string_view spec) const override {
+    return serial_terminal(spec).machine_number;
+  }
+
+  void check_lan_device(std::string_view spec) const override { generation(spec, spec); }
+
+  std::unique_ptr<DeviceGroup> serial_devices(const std::vector<std::string>& specs,
+                                              const Options& options) const override {
+    const auto from_file = record_file_entries(options.record_file);
+    std::vector<std::shared_ptr<CardTerminal>> terminals;
+    for (const auto& spec : specs) {
+      const auto choice = serial_terminal(spec);
+      terminals.push_back(terminal(options, choice.generation, choice.machine_number, from_file));
+    }
+    return std::make_unique<CardTerminals>(std::move(terminals), Addressing::MachineNumber);
+  }
+
+  std::unique_ptr<DeviceGroup> lan_device(std::string_view spec, const Options& options) const override {
+    const auto from_file = record_file_entries(options.record_file);
+    return std::make_unique<CardTerminals>(
+        std::vector{terminal(options, generation(spec, spec), 1, from_file)}, Addressing::Lan);
+  }
+};
+
+}  // namespace
+
+void register_card_family(FamilyRegistry& registry) { registry.add(std::make_unique<CardFamily>()); }
+
+}  // namespace velsim::termsim
