@@ -1,6 +1,9 @@
 // Real-time records through the shared library.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <ctime>
 
 #include "records_fixture.h"
@@ -79,6 +82,46 @@ TEST_F(RealtimeTest, ReceiveDataOnAPortHeldOpenUsesTheFormat) {
   EXPECT_STREQ(receive(2, handle), "00000000000000000000");
   EXPECT_STREQ(receive(2, 0), "00000000000000000000");
   EXPECT_EQ(exported<int(int)>("_STOPCOMM")(handle), 0);
+}
+
+// Links handed to the caller stay theirs while other commands open and close
+// links of their own; a handle the library did not give out names nothing,
+// and closing it leaves the descriptor alone.
+TEST_F(RealtimeTest, HeldLinksOutliveOtherConversationsAndForeignHandlesAreLeftAlone) {
+  start(46, {{"FORMAT", "1"}});
+  const Target lanNew{true, true};
+  const Target serialOld{false, false};
+  const int socket = exported<int(const char*)>("_LANREALINI")(ip(lanNew));
+  const int handle = exported<int(int)>("_STARTCOMM")(1);
+  ASSERT_GT(socket, 0);
+  ASSERT_GT(handle, 0);
+  auto next = exported<Text(int)>("_LANREALDATA");
+  auto receive = exported<Text(int, int)>("_RECEIVEDATA");
+
+  store(Target{true, false}, {threePunches()[1]});
+  EXPECT_NE(std::string(call<Text>(Target{true, false}, "_REALDOWNLOAD")), "") << "a conversation in between";
+
+  terminal(lanNew).update([](velsim::TerminalState& s) { s.clock.set({currentYear(), 6, 7, 8, 9, 10, 0}); });
+  velsim::punch_now(terminal(lanNew), 503);
+  EXPECT_EQ(std::string(next(socket)).substr(0, 10), "0000000503");
+  store(serialOld, {{12345, {2004, 11, 30, 17, 59, 0, 0}, 2, 0x80}});
+  EXPECT_STREQ(receive(2, handle), "0123452004113017:5962");
+
+  int pipe[2];
+  ASSERT_EQ(::pipe(pipe), 0);
+  EXPECT_STREQ(receive(2, pipe[0]), "00000000000000000000");
+  EXPECT_STREQ(next(pipe[0]), "");
+  EXPECT_EQ(exported<int(int)>("_STOPCOMM")(pipe[0]), 0);
+  EXPECT_EQ(exported<int(int)>("_LANCLOSESOCK")(pipe[1]), 0);
+  EXPECT_NE(::fcntl(pipe[0], F_GETFD), -1) << "not the library's to close";
+  EXPECT_NE(::fcntl(pipe[1], F_GETFD), -1) << "not the library's to close";
+  ::close(pipe[0]);
+  ::close(pipe[1]);
+
+  EXPECT_EQ(exported<int(int)>("_LANCLOSESOCK")(socket), 0);
+  EXPECT_EQ(exported<int(int)>("_STOPCOMM")(handle), 0);
+  EXPECT_STREQ(next(socket), "") << "a closed link's handle names nothing";
+  EXPECT_STREQ(receive(2, handle), "00000000000000000000");
 }
 
 }  // namespace
