@@ -9,27 +9,13 @@
 #include <thread>
 
 #include "platform/clock.h"
+#include "platform/tests/pseudo_terminal.h"
 
 namespace serial = velmora::platform::serial;
 
 namespace {
 
-// The master side of a pseudo-terminal; the slave is the "serial port".
-struct Pty {
-  int master = -1;
-  std::string slave;
-  Pty() {
-    master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ::grantpt(master);
-    ::unlockpt(master);
-    slave = ::ptsname(master);
-  }
-  ~Pty() { ::close(master); }
-  void send(std::initializer_list<std::uint8_t> bytes) {
-    std::vector<std::uint8_t> v(bytes);
-    ASSERT_EQ(::write(master, v.data(), v.size()), static_cast<ssize_t>(v.size()));
-  }
-};
+using Pty = velmora::testing::PseudoTerminal;
 
 }  // namespace
 

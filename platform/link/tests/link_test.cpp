@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/tests/pseudo_terminal.h"
+
 namespace vl = velmora::link;
 using vl::Bytes;
 using vl::Deadline;
@@ -17,34 +19,7 @@ using vl::ReadStatus;
 
 namespace {
 
-// The master side of a pseudo-terminal; the slave is the "serial port".
-struct Pty {
-  int master = -1;
-  std::string slave;
-  Pty() {
-    master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ::grantpt(master);
-    ::unlockpt(master);
-    slave = ::ptsname(master);
-  }
-  ~Pty() { hangUp(); }
-  void hangUp() {
-    if (master >= 0) ::close(master);
-    master = -1;
-  }
-  void send(const Bytes& bytes) { ASSERT_EQ(::write(master, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
-  Bytes take(std::size_t n) {
-    Bytes got(n);
-    std::size_t have = 0;
-    while (have < n) {
-      const ssize_t r = ::read(master, got.data() + have, n - have);
-      if (r <= 0) break;
-      have += std::size_t(r);
-    }
-    got.resize(have);
-    return got;
-  }
-};
+using Pty = velmora::testing::PseudoTerminal;
 
 // A listener on a loopback address with a port of the kernel's choosing.
 struct Listener {
