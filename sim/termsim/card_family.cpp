@@ -6,9 +6,10 @@
 #include <stdexcept>
 
 #include "sim/card/card_terminal.h"
-#include "sim/card/line_session.h"
+#include "sim/card/pty_line.h"
 #include "sim/card/punches.h"
 #include "sim/card/state_json.h"
+#include "sim/card/tcp_endpoint.h"
 #include "sim/card/wire.h"
 
 namespace velsim::termsim {
@@ -59,21 +60,23 @@ std::shared_ptr<CardTerminal> terminal(const Options& options, Generation genera
   return made;
 }
 
+// The terminals of a serial line (listed with their machine numbers) or the
+// one terminal of a LAN endpoint.
 class CardTerminals : public DeviceGroup {
  public:
-  CardTerminals(std::vector<std::shared_ptr<CardTerminal>> terminals, Addressing addressing)
-      : terminals_(std::move(terminals)), addressing_(addressing) {}
+  explicit CardTerminals(std::vector<std::shared_ptr<CardTerminal>> terminals)
+      : terminals_(std::move(terminals)), sessions_(serial_line_sessions(terminals_)), on_serial_line_(true) {}
+  explicit CardTerminals(std::shared_ptr<CardTerminal> terminal)
+      : terminals_{terminal}, sessions_(lan_connection_sessions(terminal)), on_serial_line_(false) {}
 
-  std::unique_ptr<LineProtocol> open_session(const LineContext& context) override {
-    return std::make_unique<LineSession>(terminals_, addressing_, std::string(context.where));
-  }
+  std::unique_ptr<LineProtocol> open_session(const LineContext& context) override { return sessions_(context); }
 
   std::string description() const override {
     std::string text;
     for (const auto& t : terminals_) {
       if (!text.empty()) text += ", ";
       text += to_string(t->generation());
-      if (addressing_ == Addressing::MachineNumber) text += " " + std::to_string(t->machine_number());
+      if (on_serial_line_) text += " " + std::to_string(t->machine_number());
     }
     return text;
   }
@@ -90,7 +93,8 @@ class CardTerminals : public DeviceGroup {
 
  private:
   std::vector<std::shared_ptr<CardTerminal>> terminals_;
-  Addressing addressing_;
+  LineProtocolFactory sessions_;
+  bool on_serial_line_;
 };
 
 class CardFamily : public Family {
@@ -112,13 +116,12 @@ class CardFamily : public Family {
       const auto choice = serial_terminal(spec);
       terminals.push_back(terminal(options, choice.generation, choice.machine_number, from_file));
     }
-    return std::make_unique<CardTerminals>(std::move(terminals), Addressing::MachineNumber);
+    return std::make_unique<CardTerminals>(std::move(terminals));
   }
 
   std::unique_ptr<DeviceGroup> lan_device(std::string_view spec, const Options& options) const override {
     const auto from_file = record_file_entries(options.record_file);
-    return std::make_unique<CardTerminals>(
-        std::vector{terminal(options, generation(spec, spec), 1, from_file)}, Addressing::Lan);
+    return std::make_unique<CardTerminals>(terminal(options, generation(spec, spec), 1, from_file));
   }
 };
 
