@@ -49,7 +49,7 @@ int convertNewTypeFile(const std::string& path) {
   if (!raw || path.size() < kExtensionSize) return fail(kErrSaveFile, kFailedBin);
   std::string p = settings.KQTXTPATH;
   if (p.empty() || p.back() != '/') p += '/';
-  const auto folder = backupFolder(p, false);
+  const auto folder = backupFolder(p, WhenMissing::Quiet);
   if (!folder) return fail(kErrBackupFolder, kFailedBin);
 
   const RecordPlace place{"", path.substr(0, path.size() - kExtensionSize) + ".TXT", settings.ISOVERFILE == 0};
@@ -81,7 +81,7 @@ int convertRawFile(const std::string& folder, const std::string& name) {
 }
 
 int convertCanteenFile(const std::string& folder, const std::string& name) {
-  const auto backups = backupFolder(folder, false);
+  const auto backups = backupFolder(folder, WhenMissing::Quiet);
   if (!backups) return 1;
   const std::string backup = backupName(*backups, "K", "_.TXT");
   const auto raw = readFile(folder + name + ".DAT");

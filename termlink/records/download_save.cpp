@@ -28,7 +28,7 @@ int storeLines(const RecordPlace& place, const std::string& kept, const std::str
 }  // namespace
 
 int saveNewTypeRecords(const Bytes& raw, const RecordPlace& place, int cardWidth, bool dc) {
-  const auto folder = backupFolder(place.folder, true);
+  const auto folder = backupFolder(place.folder, WhenMissing::TellOperator);
   if (!folder) return kErrBackupFolder;
   const auto kept = keptContent(place);
   if (!kept) return systemError("Cannot open file \"" + place.recordFile + "\"");
@@ -54,7 +54,7 @@ int saveNewTypeRecords(const Bytes& raw, const RecordPlace& place, int cardWidth
 
 int saveOldTypeRecords(const Bytes& raw, std::size_t recordSize, const RecordPlace& place,
                        const std::optional<std::string>& addressJh) {
-  const auto folder = backupFolder(place.folder, true);
+  const auto folder = backupFolder(place.folder, WhenMissing::TellOperator);
   if (!folder) return kErrBackupFolder;
   const auto kept = keptContent(place);
   if (!kept) return systemError("Cannot open file \"" + place.recordFile + "\"");

@@ -16,10 +16,10 @@ RecordPlace downloadPlace() {
   return {p, recordFileIn(p, lib().dcMode), settings.ISOVERFILE == 0};
 }
 
-std::optional<std::string> backupFolder(const std::string& p, bool tell) {
+std::optional<std::string> backupFolder(const std::string& p, WhenMissing tell) {
   const std::string folder = p + kBackupFolder;
   if (velmora::platform::ensureFolder(folder)) return folder;
-  if (tell) hooks::message("", errorText(kErrBackupFolder));
+  if (tell == WhenMissing::TellOperator) hooks::message("", errorText(kErrBackupFolder));
   return std::nullopt;
 }
 

@@ -23,9 +23,12 @@ struct RecordPlace {
 // appending when ISOVERFILE is 0.
 RecordPlace downloadPlace();
 
-// P + "DownBak", made when missing; nothing when it cannot be made. With
-// `tell`, the operator then sees the text of code -1.
-std::optional<std::string> backupFolder(const std::string& p, bool tell);
+// Whether the operator hears of a backup folder that cannot be made.
+enum class WhenMissing { Quiet, TellOperator };
+
+// P + "DownBak", made when missing; nothing when it cannot be made, and the
+// operator may then see the text of code -1.
+std::optional<std::string> backupFolder(const std::string& p, WhenMissing tell);
 
 // folder + "/" + prefix + the local time + suffix.
 std::string backupName(const std::string& folder, const std::string& prefix, const std::string& suffix);
