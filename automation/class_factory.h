@@ -16,10 +16,10 @@
 
 namespace velmora::automation {
 
-// The class identifier of the class that implements interface I; a library
-// specialises it for each interface it serves.
+// The class identifier of the class that implements interface I: each
+// interface a library serves names it as I::kClassId.
 template <typename I>
-inline constexpr const char* kClassIdOf = nullptr;
+inline constexpr const char* kClassIdOf = I::kClassId;
 
 // One class of a factory: the class that implements I, made by make().
 template <typename I, auto make>

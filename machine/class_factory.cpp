@@ -3,22 +3,19 @@
 #include "machine/machine_objects.h"
 
 namespace velmora::machine {
-namespace {
 
 using automation::FactoryClass;
 
-const automation::ClassFactory& factory() {
+static const automation::ClassFactory& factory() {
   static const automation::ClassFactory classes(
-      "Machine", FactoryClass<IStafItem, newStafItem>{"StafItem"},
-      FactoryClass<IStafItems, newStafItems>{"StafItems"}, FactoryClass<IStafNoItem, newStafNoItem>{"StafNoItem"},
-      FactoryClass<IStafNoItems, newStafNoItems>{"StafNoItems"}, FactoryClass<IMsgItem, newMsgItem>{"MsgItem"},
-      FactoryClass<IMsgItems, newMsgItems>{"MsgItems"}, FactoryClass<IFPItem, newFPItem>{"FPItem"},
-      FactoryClass<IFPItems, newFPItems>{"FPItems"}, FactoryClass<IFPDataItem, newFPDataItem>{"FPDataItem"},
-      FactoryClass<IFPDataItems, newFPDataItems>{"FPDataItems"}, FactoryClass<IKQRecord, newKQRecord>{"KQRecord"});
+      "Machine", FactoryClass<IStafItem, newStafItem>{"StafItem"}, FactoryClass<IStafItems, newStafItems>{"StafItems"},
+      FactoryClass<IStafNoItem, newStafNoItem>{"StafNoItem"}, FactoryClass<IStafNoItems, newStafNoItems>{"StafNoItems"},
+      FactoryClass<IMsgItem, newMsgItem>{"MsgItem"}, FactoryClass<IMsgItems, newMsgItems>{"MsgItems"},
+      FactoryClass<IFPItem, newFPItem>{"FPItem"}, FactoryClass<IFPItems, newFPItems>{"FPItems"},
+      FactoryClass<IFPDataItem, newFPDataItem>{"FPDataItem"}, FactoryClass<IFPDataItems, newFPDataItems>{"FPDataItems"},
+      FactoryClass<IKQRecord, newKQRecord>{"KQRecord"});
   return classes;
 }
-
-}  // namespace
 
 automation::ObjectRef createObject(const automation::ClassId& classId) { return factory().create(classId); }
 

@@ -40,21 +40,25 @@ extern template class ICollection<IFPDataItem>;
 
 class VELMORA_MACHINE_API IStafItems : public ICollection<IStafItem> {
  public:
+  static constexpr const char* kClassId = "{9BE4E8DD-3129-4AC5-A95F-74FCA09C1B0E}";
   ~IStafItems() override;
 };
 
 class VELMORA_MACHINE_API IStafNoItems : public ICollection<IStafNoItem> {
  public:
+  static constexpr const char* kClassId = "{54750A5E-5C78-4B10-9284-0196E63EE1FC}";
   ~IStafNoItems() override;
 };
 
 class VELMORA_MACHINE_API IMsgItems : public ICollection<IMsgItem> {
  public:
+  static constexpr const char* kClassId = "{689E258F-E703-4693-8C9C-66497253D084}";
   ~IMsgItems() override;
 };
 
 class VELMORA_MACHINE_API IFPItems : public ICollection<IFPItem> {
  public:
+  static constexpr const char* kClassId = "{CEA88847-4F1E-480E-8C4C-2E731D57E173}";
   ~IFPItems() override;
   // The first item from the start whose StafId (FingerNo) equals the
   // argument; the remove operations remove that first item only.
@@ -66,6 +70,7 @@ class VELMORA_MACHINE_API IFPItems : public ICollection<IFPItem> {
 
 class VELMORA_MACHINE_API IFPDataItems : public ICollection<IFPDataItem> {
  public:
+  static constexpr const char* kClassId = "{E73799C6-AADC-48AD-ADDC-39BE62BF6904}";
   ~IFPDataItems() override;
   virtual std::shared_ptr<IFPDataItem> FindByFPNo(std::int8_t fpNo) const = 0;
   virtual bool RemoveByFPNo(std::int8_t fpNo) = 0;

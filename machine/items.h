@@ -17,6 +17,7 @@ class IFPDataItems;
 // One person of a roster.
 class VELMORA_MACHINE_API IStafItem : public automation::AutomationObject {
  public:
+  static constexpr const char* kClassId = "{14C8A201-9D57-4FB4-BEF2-1988AD1BDB3E}";
   ~IStafItem() override;
   virtual std::string StafNo() const = 0;
   virtual void setStafNo(const std::string& value) = 0;
@@ -43,6 +44,7 @@ class VELMORA_MACHINE_API IStafItem : public automation::AutomationObject {
 // One person whose enrolments are copied between terminals.
 class VELMORA_MACHINE_API IStafNoItem : public automation::AutomationObject {
  public:
+  static constexpr const char* kClassId = "{9D3F0D6C-C30E-493C-B235-249C4CA594F4}";
   ~IStafNoItem() override;
   virtual std::int32_t StafId() const = 0;
   virtual void setStafId(std::int32_t value) = 0;
@@ -53,6 +55,7 @@ class VELMORA_MACHINE_API IStafNoItem : public automation::AutomationObject {
 // One display message.
 class VELMORA_MACHINE_API IMsgItem : public automation::AutomationObject {
  public:
+  static constexpr const char* kClassId = "{39BE370A-9D0E-447F-97EF-27468AF00D30}";
   ~IMsgItem() override;
   virtual std::string CardNo() const = 0;
   virtual void setCardNo(const std::string& value) = 0;
@@ -69,6 +72,7 @@ class VELMORA_MACHINE_API IMsgItem : public automation::AutomationObject {
 // The enrolments of one person.
 class VELMORA_MACHINE_API IFPItem : public automation::AutomationObject {
  public:
+  static constexpr const char* kClassId = "{D39D60C8-C65D-483B-B667-C839A038F85A}";
   ~IFPItem() override;
   virtual std::int32_t StafId() const = 0;
   virtual void setStafId(std::int32_t value) = 0;
@@ -95,6 +99,7 @@ class VELMORA_MACHINE_API IFPItem : public automation::AutomationObject {
 // (FPNo 10).
 class VELMORA_MACHINE_API IFPDataItem : public automation::AutomationObject {
  public:
+  static constexpr const char* kClassId = "{AFD16126-A1EB-4755-8378-A8809D28CD37}";
   ~IFPDataItem() override;
   virtual std::int8_t FPNo() const = 0;
   virtual void setFPNo(std::int8_t value) = 0;

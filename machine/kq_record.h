@@ -12,6 +12,7 @@ namespace velmora::machine {
 
 class VELMORA_MACHINE_API IKQRecord : public automation::AutomationObject {
  public:
+  static constexpr const char* kClassId = "{7679F469-74C5-4E6D-87F8-BE0E2DFFE4DD}";
   ~IKQRecord() override;
   // Record identifier of the caller's database; 0 when parsed.
   virtual std::int32_t Id() const = 0;

@@ -3,20 +3,17 @@
 #include "machines/machines_objects.h"
 
 namespace velmora::machines {
-namespace {
 
 using automation::FactoryClass;
 
-const automation::ClassFactory& factory() {
-  static const automation::ClassFactory classes(
-      "Machines", FactoryClass<IOvkMachines, newOvkMachines>{"OvkMachines"},
-      FactoryClass<IMacItem, newMacItem>{"MacItem"}, FactoryClass<IMachineDB, newMachineDB>{"MachineDB"},
-      FactoryClass<IRegisterMachine, newRegisterMachine>{"RegisterMachine"},
-      FactoryClass<IRegisterMachines, newRegisterMachines>{"RegisterMachines"});
+static const automation::ClassFactory& factory() {
+  static const automation::ClassFactory classes("Machines", FactoryClass<IOvkMachines, newOvkMachines>{"OvkMachines"},
+                                                FactoryClass<IMacItem, newMacItem>{"MacItem"},
+                                                FactoryClass<IMachineDB, newMachineDB>{"MachineDB"},
+                                                FactoryClass<IRegisterMachine, newRegisterMachine>{"RegisterMachine"},
+                                                FactoryClass<IRegisterMachines, newRegisterMachines>{"RegisterMachines"});
   return classes;
 }
-
-}  // namespace
 
 automation::ObjectRef createObject(const automation::ClassId& classId) { return factory().create(classId); }
 

@@ -36,6 +36,7 @@ using machine::KQModeEnum;
 
 class VELMORA_MACHINES_API IMacItem : public automation::AutomationObject {
  public:
+  static constexpr const char* kClassId = "{8C2B7E41-0D9A-4B3F-A6E5-71F3D2C8B064}";
   ~IMacItem() override;
 
   // 机号

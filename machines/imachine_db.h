@@ -23,6 +23,7 @@ class IMacItem;
 
 class VELMORA_MACHINES_API IMachineDB : public db::IDBProxy {
  public:
+  static constexpr const char* kClassId = "{B5A41F93-6E27-4C08-8B1D-D94E0A3F6C72}";
   ~IMachineDB() override;
   // Fills the item from the row with the item's ID.
   virtual bool Load(const std::shared_ptr<IMacItem>& item) = 0;

@@ -25,6 +25,7 @@ namespace velmora::machines {
 
 class VELMORA_MACHINES_API IOvkMachines : public automation::IEnumVariant {
  public:
+  static constexpr const char* kClassId = "{3E0F6D2A-5B1C-4F47-9D8E-2A61C7B4E915}";
   ~IOvkMachines() override;
 
   virtual std::shared_ptr<automation::IEnumVariant> NewEnum() = 0;

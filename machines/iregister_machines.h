@@ -15,6 +15,7 @@ namespace velmora::machines {
 // Dispatch interface for RegistrMachine Object: one installed driver.
 class VELMORA_MACHINES_API IRegisterMachine : public automation::AutomationObject {
  public:
+  static constexpr const char* kClassId = "{F17D3C58-A4E2-4960-B7C1-3E8D5A0F2B96}";
   ~IRegisterMachine() override;
   // 编号: the model id.
   virtual std::int32_t ID() = 0;
@@ -43,6 +44,7 @@ class VELMORA_MACHINES_API IRegisterMachine : public automation::AutomationObjec
 // automation error.
 class VELMORA_MACHINES_API IRegisterMachines : public automation::IEnumVariant {
  public:
+  static constexpr const char* kClassId = "{4A9E0B67-C3D1-4E85-9F2A-6B7C1D8E3F40}";
   ~IRegisterMachines() override;
   virtual std::shared_ptr<automation::IEnumVariant> NewEnum() = 0;
   virtual std::shared_ptr<IRegisterMachine> Item(std::int32_t index) = 0;

@@ -4,7 +4,8 @@
  * take the machine number (0..255) and the serial port number (1..8, the
  * start of the port search; COMn is mapped to a device by ports.ini in the
  * host folder); LAN twins take the terminal's IPv4 address text. Results:
- * 0 success, 1 failure, -1 not available; the cause is in _GETLASTERROR.
+ * 0 success, 1 failure, -1 not available (TERMLINK_OK, TERMLINK_FAILED,
+ * TERMLINK_NOT_AVAILABLE below); the cause is in _GETLASTERROR.
  * Text results point into a library-owned buffer that stays valid until the
  * next call. The library keeps one link per process: serialise calls. */
 #ifndef TERMLINK_TERMLINK_H

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "automation/tests/temp_store.h"
-#include "drivers/base/driver_registry_key.h"
+#include "machine/driver_keys.h"
 #include "drivers/base/tests/test_driver_ids.h"
 
 // The test driver's model id as a number.
@@ -20,9 +20,9 @@ class InstalledTestDriver {
   const TempStore& store() const { return store_; }
 
   // Writes a driver key by hand (for keys no installed library wrote).
-  void writeKey(const std::string& modelId, const velmora::drivers::DriverKey& values) const {
+  void writeKey(const std::string& modelId, const velmora::machine::DriverKey& values) const {
     store_.store().update([&](velmora::automation::RegistryKey& root) {
-      velmora::drivers::writeDriverKey(root, modelId, values);
+      velmora::machine::writeDriverKey(root, modelId, values);
     });
   }
 

@@ -14,7 +14,7 @@
 
 using namespace velmora::machines;
 using velmora::automation::AutomationError;
-using velmora::drivers::DriverKey;
+using velmora::machine::DriverKey;
 
 namespace {
 
@@ -36,7 +36,7 @@ TEST_F(DriverRegistryTest, LoadSupportClassListsCompleteNumericKeysByModelId) {
   installed_.writeKey("abc", fakeKey("Letters", kUnregisteredClass));
   installed_.writeKey("5305", fakeKey("No GUID", kUnregisteredClass));
   installed_.store().store().update([](velmora::automation::RegistryKey& root) {
-    root.openKey(velmora::drivers::driverKeyPath("5305"))->deleteValue("GUID");
+    root.openKey(velmora::machine::driverKeyPath("5305"))->deleteValue("GUID");
   });
 
   ASSERT_TRUE(machines_->LoadSupportClass());
