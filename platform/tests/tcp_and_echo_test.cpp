@@ -7,28 +7,13 @@
 
 #include "platform/icmp_echo.h"
 #include "platform/tcp_socket.h"
+#include "platform/tests/loopback_listener.h"
 
 namespace tcp = velmora::platform::tcp;
 
 namespace {
 
-// A listener on a loopback address with a port of the kernel's choosing.
-struct Listener {
-  int fd = -1;
-  std::uint16_t port = 0;
-  explicit Listener(const char* address) {
-    fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in sa {};
-    sa.sin_family = AF_INET;
-    ::inet_pton(AF_INET, address, &sa.sin_addr);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
-    ::listen(fd, 4);
-    socklen_t len = sizeof sa;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
-    port = ntohs(sa.sin_port);
-  }
-  ~Listener() { ::close(fd); }
-};
+using Listener = velmora::testing::LoopbackListener;
 
 }  // namespace
 
@@ -71,8 +56,7 @@ TEST(Tcp, ConnectSendReceiveAndEndOfStream) {
 TEST(Tcp, RefusedConnectionFails) {
   Listener listener("127.0.0.42");
   const std::uint16_t port = listener.port;
-  ::close(listener.fd);
-  listener.fd = -1;
+  listener.stop();
   EXPECT_EQ(tcp::connect(*tcp::parseIPv4("127.0.0.42"), port, 1000), -1);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/tests/loopback_listener.h"
 #include "platform/tests/pseudo_terminal.h"
 
 namespace vl = velmora::link;
@@ -21,24 +22,7 @@ namespace {
 
 using Pty = velmora::testing::PseudoTerminal;
 
-// A listener on a loopback address with a port of the kernel's choosing.
-struct Listener {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  in_addr address {};
-  std::uint16_t port = 0;
-  explicit Listener(const char* ip) {
-    sockaddr_in sa {};
-    sa.sin_family = AF_INET;
-    ::inet_pton(AF_INET, ip, &sa.sin_addr);
-    address = sa.sin_addr;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
-    ::listen(fd, 16);
-    socklen_t len = sizeof sa;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
-    port = ntohs(sa.sin_port);
-  }
-  ~Listener() { ::close(fd); }
-};
+using Listener = velmora::testing::LoopbackListener;
 
 std::unique_ptr<vl::Link> serialOn(const Pty& pty) {
   velmora::platform::serial::LineSettings line;
@@ -144,8 +128,7 @@ TEST(TcpLink, NoLinkWhenNobodyListens) {
   Listener listener("127.0.0.52");
   const auto address = listener.address;
   const auto port = listener.port;
-  ::close(listener.fd);
-  listener.fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  listener.stop();
   EXPECT_EQ(vl::connectTcpLink(address, port, 1000), nullptr);
 }
 
