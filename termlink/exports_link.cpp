@@ -39,19 +39,18 @@ TERMLINK_EXPORT int _STARTCOMM(int port) {
   }, 0);
 }
 
-// Only links the library opened are closed; other handles are left alone.
+// Only links the library opened and still holds are closed; any other
+// value fails and touches nothing.
 TERMLINK_EXPORT int _STOPCOMM(int handle) {
-  return guarded([handle] {
-    lib().links.closeHandle(handle);
-    return 0;
-  }, 0);
+  return guarded([handle] { return lib().links.closeHandle(handle) ? 0 : -1; }, -1);
 }
 
+// The value -1 stands for "no socket": nothing to do.
 TERMLINK_EXPORT int _LANCLOSESOCK(int socket) {
   return guarded([socket] {
-    lib().links.closeHandle(socket);
-    return 0;
-  }, 0);
+    if (socket == -1) return 0;
+    return lib().links.closeHandle(socket) ? 0 : -1;
+  }, -1);
 }
 
 TERMLINK_EXPORT int _ISNEWOLD(int machine, int port) {

@@ -43,8 +43,12 @@ bool write(Link& link, std::span<const std::uint8_t> data) {
   }
 }
 
+velmora::link::ReadResult receive(Link& link, std::size_t capacity) {
+  return link.read(capacity, velmora::platform::Deadline(kDataWaitMs));
+}
+
 std::optional<Bytes> read(Link& link, std::size_t capacity) {
-  auto got = link.read(capacity, velmora::platform::Deadline(kDataWaitMs));
+  auto got = receive(link, capacity);
   if (got.status != velmora::link::ReadStatus::Data) return std::nullopt;
   return std::move(got.bytes);
 }

@@ -26,8 +26,11 @@ LinkOpening open(const char* ip);
 // 100 ms apart.
 bool write(Link& link, std::span<const std::uint8_t> data);
 
-// Waits up to 1 s for data and receives up to `capacity` bytes; fails when
-// nothing arrives.
+// Waits up to 1 s for data and receives up to `capacity` bytes, telling how
+// the wait ended.
+velmora::link::ReadResult receive(Link& link, std::size_t capacity);
+
+// The same, failing when nothing arrives.
 std::optional<Bytes> read(Link& link, std::size_t capacity);
 
 }  // namespace termlink::lan_link

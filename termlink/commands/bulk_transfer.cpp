@@ -68,6 +68,8 @@ int endTransfer(int handle, int list) {
   Link* link = lib().links.held(handle);
   auto param = listParam(list);
   if (!param) return -1;
+  // 0 is what the beginning gives for an old-type terminal: nothing is open.
+  if (link == nullptr) return handle == 0 ? 0 : -1;
   auto status = sendAndReadStatus(link, frameOf(listWrite(kSet, *param)));
   if (status != kDone) velmora::platform::sleepMs(kEndPauseMs);
   closeLink(link);

@@ -22,7 +22,8 @@ int transferName(int handle, int card, const std::string& name);
 // The card added to the card list. 0 or -1; the link stays open.
 int transferCard(int handle, int card);
 // Marks the end of the list's transfer and closes the link; -1 (link left
-// open) for a list other than 1 or 2.
+// open) for a list other than 1 or 2, and for a handle the library did not
+// give out.
 int endTransfer(int handle, int list);
 
 }  // namespace termlink::commands

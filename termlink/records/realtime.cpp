@@ -65,14 +65,22 @@ std::string serialNewType(Link* link) {
 }
 
 // LAN: one read, and a second when fewer than 25 bytes came; the parts
-// count together only when they make 25 bytes.
+// count together only when they make 25 bytes. A connection that is gone
+// leaves the receive time-out code, so that the caller can tell it from a
+// quiet terminal.
 std::string lanNewType(Link& link) {
-  auto held = lan_link::read(link, kLanReadCapacity).value_or(Bytes{});
-  if (held.size() < kRecordFrameSize) {
-    const auto more = lan_link::read(link, kLanReadCapacity).value_or(Bytes{});
+  using velmora::link::ReadStatus;
+  auto first = lan_link::receive(link, kLanReadCapacity);
+  bool gone = first.status == ReadStatus::Closed || first.status == ReadStatus::Failed;
+  Bytes held = std::move(first.bytes);
+  if (held.size() < kRecordFrameSize && !gone) {
+    auto second = lan_link::receive(link, kLanReadCapacity);
+    gone = second.status == ReadStatus::Closed || second.status == ReadStatus::Failed;
+    const Bytes& more = second.bytes;
     if (held.size() + more.size() == kRecordFrameSize) held.insert(held.end(), more.begin(), more.end());
     else held = more;
   }
+  if (gone) lib().lastError = kErrReceiveTimeout;
   if (held.size() != kRecordFrameSize || held[kKindAt] != kRecordKind) return "";
   acknowledge(&link, frameSequence(held));
   return newTypeLine(held);
@@ -154,6 +162,7 @@ int openRealtime(const char* ip) {
 std::string nextRealtimeRecord(int socket) {
   Link* link = lib().links.held(socket);
   if (link == nullptr) return "";
+  lib().lastError = kNoError;
   return lanNewType(*link);
 }
 

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <ctime>
 
 #include "records_fixture.h"
+#include "termlink/termlink.h"
 
 namespace {
 
@@ -111,8 +113,10 @@ TEST_F(RealtimeTest, HeldLinksOutliveOtherConversationsAndForeignHandlesAreLeftA
   ASSERT_EQ(::pipe(pipe), 0);
   EXPECT_STREQ(receive(2, pipe[0]), "00000000000000000000");
   EXPECT_STREQ(next(pipe[0]), "");
-  EXPECT_EQ(exported<int(int)>("_STOPCOMM")(pipe[0]), 0);
-  EXPECT_EQ(exported<int(int)>("_LANCLOSESOCK")(pipe[1]), 0);
+  EXPECT_EQ(exported<int(int)>("_STOPCOMM")(pipe[0]), -1);
+  EXPECT_EQ(exported<int(int)>("_LANCLOSESOCK")(pipe[1]), -1);
+  EXPECT_EQ(exported<int(int, int)>("_TRANCARD")(pipe[1], 1001), -1);
+  EXPECT_EQ(exported<int(int, int)>("_ENDTRAN")(pipe[1], 2), -1);
   EXPECT_NE(::fcntl(pipe[0], F_GETFD), -1) << "not the library's to close";
   EXPECT_NE(::fcntl(pipe[1], F_GETFD), -1) << "not the library's to close";
   ::close(pipe[0]);
@@ -122,6 +126,41 @@ TEST_F(RealtimeTest, HeldLinksOutliveOtherConversationsAndForeignHandlesAreLeftA
   EXPECT_EQ(exported<int(int)>("_STOPCOMM")(handle), 0);
   EXPECT_STREQ(next(socket), "") << "a closed link's handle names nothing";
   EXPECT_STREQ(receive(2, handle), "00000000000000000000");
+  EXPECT_EQ(exported<int(int)>("_STOPCOMM")(handle), -1) << "closed already";
+  EXPECT_EQ(exported<int(int)>("_LANCLOSESOCK")(-1), 0) << "no socket: nothing to do";
+}
+
+// A serial command while a real-time connection is held talks on its own
+// port and closes it again; the connection goes on.
+TEST_F(RealtimeTest, SerialCommandsWhileARealtimeConnectionIsHeldUseTheirPort) {
+  start(48);
+  const Target lanNew{true, true};
+  const int socket = exported<int(const char*)>("_LANREALINI")(ip(lanNew));
+  ASSERT_GT(socket, 0);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(exported<int(int, int)>("_ISNEWOLD")(1, 1), 1) << "new-type on COM1";
+    EXPECT_EQ(exported<int(int, int)>("_ISNEWOLD")(2, 1), 0) << "old-type on COM1";
+  }
+  terminal(lanNew).update([](velsim::TerminalState& s) { s.clock.set({currentYear(), 6, 7, 8, 9, 10, 0}); });
+  velsim::punch_now(terminal(lanNew), 504);
+  EXPECT_EQ(std::string(exported<Text(int)>("_LANREALDATA")(socket)).substr(0, 10), "0000000504");
+  EXPECT_EQ(exported<int(int)>("_LANCLOSESOCK")(socket), 0);
+}
+
+// A quiet terminal and a lost connection both give no line; the last error
+// tells them apart.
+TEST_F(RealtimeTest, LostConnectionIsToldFromAQuietTerminal) {
+  start(50);
+  const int socket = exported<int(const char*)>("_LANREALINI")(ip(Target{true, true}));
+  ASSERT_GT(socket, 0);
+  auto next = exported<Text(int)>("_LANREALDATA");
+  auto lastError = exported<int()>("_GETLASTERROR");
+  EXPECT_STREQ(next(socket), "");
+  EXPECT_EQ(lastError(), TERMLINK_ERR_NONE) << "nothing punched yet";
+  ::shutdown(socket, SHUT_RDWR);
+  EXPECT_STREQ(next(socket), "");
+  EXPECT_EQ(lastError(), TERMLINK_ERR_RECEIVE_TIMEOUT) << "the connection is gone";
+  EXPECT_EQ(exported<int(int)>("_LANCLOSESOCK")(socket), 0);
 }
 
 }  // namespace
