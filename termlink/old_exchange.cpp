@@ -1,5 +1,8 @@
 #include "termlink/old_exchange.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "platform/clock.h"
 #include "termlink/frames.h"
 #include "termlink/handshake.h"
@@ -30,17 +33,19 @@ std::optional<Bytes> readOldFrame(Link* link, OldRead what, std::size_t capacity
     return std::nullopt;
   };
   velmora::platform::Deadline quiet(kOldQuietLimitMs);
+  const velmora::platform::Deadline limit(kOldReadLimitMs);
   while (held.size() < capacity) {
-    auto chunk = pollLink(link, capacity - held.size(), quiet.remainingMs());
+    auto chunk = pollLink(link, capacity - held.size(), std::min(quiet.remainingMs(), limit.remainingMs()));
     if (!chunk) return fail();
     if (chunk->empty()) {
-      if (quiet.passed()) return fail();
+      if (quiet.passed() || limit.passed()) return fail();
       continue;
     }
     quiet = velmora::platform::Deadline(kOldQuietLimitMs);
     if (what == OldRead::FrameOrSingle && isSingleAnswer(*chunk)) return chunk;
     held.insert(held.end(), chunk->begin(), chunk->end());
     if (held.size() >= kFrameOverhead && validOldFrame(held)) return held;
+    if (limit.passed()) return fail();
   }
   return fail();
 }
@@ -48,6 +53,7 @@ std::optional<Bytes> readOldFrame(Link* link, OldRead what, std::size_t capacity
 int oldExchange(const Endpoint& endpoint, std::uint8_t command,
                 std::optional<std::span<const std::uint8_t>> data) {
   if (data && data->empty()) return 0;
+  if (data && data->size() > kOldDataLimit) throw std::length_error("old-type data longer than a frame carries");
   Link* link = openLink(endpoint);
   if (link == nullptr) return 1;
   int result = 1;

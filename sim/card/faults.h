@@ -35,6 +35,16 @@ struct Faults {
   // The terminal drops a LAN connection in the middle of a download; on a
   // serial line it falls silent.
   FaultAfter hang_up_after_records;
+  // Old-type downloads: the count frame replaced by sixteen bytes of garbage,
+  // or not sent at all; a count that announces 65536 records more than the
+  // terminal then sends; a data frame sent once with a wrong check byte once
+  // k records went out (the host's 0x15 brings it again intact); a data frame
+  // without data in place of the next one.
+  FaultCounter garbled_count_frames;
+  FaultCounter missing_count_frames;
+  FaultCounter inflated_counts;
+  FaultAfter garbled_frame_after_records;
+  FaultCounter empty_data_frames;
 
   void clear();
 };

@@ -60,7 +60,11 @@ std::optional<OldTypeRecordDialogue> OldTypeRecordDialogue::begin(CardTerminal& 
       append(dialogue.records_, encode_old_type_record(s.records.records[i].punch, card_length));
     }
   });
-  out = dialogue.send(0, count_data(dialogue.total_));
+  auto& faults = terminal.faults();
+  const std::size_t announced = dialogue.total_ + (faults.inflated_counts.take() ? kCountAbove16Bits : 0);
+  out = dialogue.send(0, count_data(announced));
+  if (faults.garbled_count_frames.take()) out = Bytes(16, 0x5A);
+  if (faults.missing_count_frames.take()) out.clear();
   return dialogue;
 }
 
@@ -110,11 +114,19 @@ bool OldTypeRecordDialogue::advance(CardTerminal& terminal, LineOutput& out, std
     note(where, "falling silent after " + std::to_string(next_record_) + " records (silence fault)");
     return false;
   }
+  if (next_record_ < total_ && faults.empty_data_frames.take()) {
+    in_last_frame_ = 0;
+    out.add(send(next_number_++, {}));
+    step_ = Step::DataSent;
+    return true;
+  }
   if (next_record_ < total_) {
     in_last_frame_ = std::min(records_per_frame(), total_ - next_record_);
     const auto data = ByteView(records_).subspan(next_record_ * record_size_, in_last_frame_ * record_size_);
-    out.add(send(next_number_++, data));
+    Bytes frame = send(next_number_++, data);
     check_value_ = static_cast<std::uint16_t>(check_value_ + last_frame_.back());
+    if (faults.garbled_frame_after_records.due(next_record_)) frame.back() ^= 0xFF;
+    out.add(frame);
     step_ = Step::DataSent;
     return true;
   }

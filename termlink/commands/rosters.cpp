@@ -9,8 +9,10 @@ namespace {
 
 constexpr int kCardLength6 = 6;
 constexpr int kCardLength10 = 10;
-// Most text bytes a message frame carries after its other fields.
-constexpr std::size_t kMaxMessageText = 255 - 4 - 18;
+// Most text bytes a message frame carries: a body holds 255 bytes, the
+// command takes 4 of them and the entry's other fields 17 (kind, number,
+// card, b, the schedule and the text's length byte).
+constexpr std::size_t kMaxMessageText = 255 - 4 - 17;
 
 void appendSchedule(Bytes& out, const MessageArgs& m) {
   for (int v : {m.startMonth, m.startDay, m.startHour, m.startMinute, m.endMonth, m.endDay, m.endHour,

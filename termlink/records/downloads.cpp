@@ -24,7 +24,7 @@ int newTypeResult(DownloadExport kind, const NewTypeDownload& download) {
 }
 
 int oldTypeResult(DownloadExport kind, const OldTypeDownload& download) {
-  if (kind == DownloadExport::Count) return download.saved ? download.announced : -1;
+  if (kind == DownloadExport::Count) return download.saved ? download.count : -1;
   return download.saved ? 0 : 1;
 }
 

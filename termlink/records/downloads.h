@@ -5,7 +5,7 @@
 //   _DOWNLOAD        0 once the start was         0 saved, 1 otherwise
 //                    accepted, else 1
 //   _DOWNLOADDC      as _DOWNLOAD, DC mode        1: nothing reaches the terminal
-//   _DOWNLOADS       the count when saved, else   the announced count when saved
+//   _DOWNLOADS       the count when saved, else   the received count when saved
 //                    -2                           (0: none), else -1
 //   _DOWNAllDATA     as _DOWNLOADS                -1: not served
 //

@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "termlink/errors.h"
+#include "termlink/frames.h"
 #include "termlink/handshake.h"
 #include "termlink/library_state.h"
 #include "termlink/old_exchange.h"
@@ -31,15 +32,19 @@ constexpr std::size_t kDataAt = 5;
 constexpr std::size_t kEndMarkAt = 7;
 constexpr std::uint8_t kEndMark[] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
 constexpr int kCountAbove16Bits = 65536;
+// A terminal that sends the same frame again and again, never the next one,
+// fails the download as a missing frame would (as on new-type terminals).
+constexpr int kRepetitionsInARow = 3;
 
 int bigEndian16(const Bytes& frame, std::size_t at) { return frame[at] << 8 | frame[at + 1]; }
 
-int announcedCount(const std::optional<Bytes>& frame) {
-  if (!frame || frame->size() <= kDataAt + 2) return 0;
+// The count of a count frame; nothing when none came or it is not one.
+std::optional<int> announcedCount(const std::optional<Bytes>& frame) {
+  if (!frame || frame->size() <= kDataAt + 2 || !validOldFrame(*frame)) return std::nullopt;
   switch ((*frame)[kLengthAt]) {
     case 2: return bigEndian16(*frame, kDataAt);
     case 3: return bigEndian16(*frame, kDataAt) + kCountAbove16Bits;
-    default: return 0;
+    default: return std::nullopt;
   }
 }
 
@@ -49,16 +54,13 @@ bool isEndFrame(const Bytes& frame) {
 }
 
 // Up to three tries, each after 50 ms; a try that got a broken frame asks
-// for it again.
+// for it again. A try that then succeeds leaves no code behind.
 std::optional<Bytes> readDataFrame(Link* link) {
   for (int attempt = 0; attempt < kFrameTries; ++attempt) {
     velmora::platform::sleepMs(kOldStepPauseMs);
     std::size_t held = 0;
     if (auto frame = readOldFrame(link, OldRead::Frame, kFrameCapacity, &held)) return frame;
-    if (held > kBrokenFrameAbove) {
-      sendByte(link, wire::kNak);
-      lib().lastError = kErrReceiveTimeout;
-    }
+    if (held > kBrokenFrameAbove) sendByte(link, wire::kNak);
   }
   lib().lastError = kErrReceiveTimeout;
   return std::nullopt;
@@ -82,19 +84,29 @@ struct Received {
 };
 
 // Data frames until the end frame, or until more data came than announced.
+// Nothing, with the receive time-out code, when a frame does not come, is
+// repeated more than three times in a row or carries no data.
 std::optional<Received> receiveFrames(Link* link, long long expected, ProgressDisplay& progress) {
   Received got;
   std::optional<std::uint8_t> previous;
+  int repetitions = 0;
+  const auto fail = [] {
+    lib().lastError = kErrReceiveTimeout;
+    return std::nullopt;
+  };
   while (got.count <= expected) {
     const auto frame = readDataFrame(link);
-    if (!frame) return std::nullopt;
+    if (!frame) return fail();
     if (isEndFrame(*frame)) {
       got.check = bigEndian16(*frame, kDataAt);
       break;
     }
-    sendByte(link, wire::kAck);
+    if ((*frame)[kLengthAt] == 0) return fail();
     const std::uint8_t number = (*frame)[kNumberAt];
+    if (previous == number && ++repetitions > kRepetitionsInARow) return fail();
+    sendByte(link, wire::kAck);
     if (previous != number) {
+      repetitions = 0;
       got.data.insert(got.data.end(), frame->begin() + kDataAt, frame->end() - 1);
       got.count += (*frame)[kLengthAt];
       got.sum = static_cast<std::uint16_t>(got.sum + frame->back());
@@ -116,8 +128,13 @@ OldTypeDownload converse(Link* link, const Endpoint& endpoint, std::size_t recor
   }
   sendByte(link, wire::kNak);
   velmora::platform::sleepMs(kOldStepPauseMs);
-  const int count = announcedCount(readOldFrame(link, OldRead::FrameOrSingle, kCountCapacity));
+  const auto announced = announcedCount(readOldFrame(link, OldRead::FrameOrSingle, kCountCapacity));
   sendByte(link, wire::kAck);
+  if (!announced) {
+    lib().lastError = kErrReceiveTimeout;
+    return {};
+  }
+  const int count = *announced;
 
   if (count == 0) {
     lib().lastError = kErrNoRecords;
@@ -137,10 +154,13 @@ OldTypeDownload converse(Link* link, const Endpoint& endpoint, std::size_t recor
   }
   if (got->data.empty()) {
     sendByte(link, wire::kNak);
+    lib().lastError = kErrCheckData;
     return {};
   }
   bool saved = false;
-  if (got->check == got->sum && static_cast<long long>(got->data.size()) == got->count) {
+  // Exactly the announced records, or the terminal is not told to clear.
+  const bool asAnnounced = got->data.size() == static_cast<std::size_t>(count) * recordSize;
+  if (got->check == got->sum && static_cast<long long>(got->data.size()) == got->count && asAnnounced) {
     progress.step(got->count, endpoint.lan ? texts::kSavingLan : texts::kSaving);
     const int failed = saveOldTypeRecords(got->data, recordSize, downloadPlace(), addressJh(endpoint));
     if (failed) lib().lastError = failed;

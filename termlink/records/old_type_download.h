@@ -8,7 +8,10 @@
 // 7-16 are 55 AA five times and whose bytes 5-6 hold the check value: the
 // 16-bit sum of the data frames' check bytes. After a verified save the host
 // sends 0x06 when ISDELERECORD is 1 (the terminal clears its records),
-// otherwise, and after any failure, 0x15.
+// otherwise, and after any failure, 0x15. A count frame that does not come
+// or is not one, more than three repetitions of a frame in a row, a data
+// frame without data, or fewer or more records than announced fail the
+// download (the record file stays as it was, the terminal keeps its records).
 #pragma once
 
 #include "termlink/link.h"
@@ -17,7 +20,7 @@ namespace termlink::records {
 
 struct OldTypeDownload {
   bool saved = false;
-  int announced = -1;  // the count the terminal announced; -1 on failure
+  int count = -1;  // the records received (as announced); -1 on failure
 };
 
 // Leaves the cause of any failure in the last error and the link closed.

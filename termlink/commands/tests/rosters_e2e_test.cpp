@@ -183,3 +183,32 @@ TEST_F(RostersTraditional, TraditionalNamesAreSentSimplified) {
   EXPECT_EQ(call({false, false}, "_SENDNAME", 7, "\xB1\x69\xA4\x54"), 0);
   EXPECT_EQ(lastOldData({false, false}), (OldData {14, {0, 7, 0xD5, 0xC5, 0xC8, 0xFD}}));
 }
+
+namespace {
+
+// Texts at and just over what a frame carries: a message body holds 234 text
+// bytes (4 command bytes, 17 entry bytes); an old-type data frame 255 bytes
+// (a name entry: 2 card bytes and the name). Over the limit the export
+// answers -1 and nothing goes out.
+TEST_F(Rosters, TextsUpToWhatAFrameCarriesAndNoFurther) {
+  struct Case {
+    Target target;
+    const char* exportName;
+    std::size_t length;
+    int result;
+  };
+  for (const Case c : {Case {{false, true}, "_SENDVOICE", 234, 0}, Case {{true, true}, "_SENDVOICE", 235, -1},
+                       Case {{false, false}, "_SENDNAME", 253, 0}, Case {{true, false}, "_SENDNAME", 254, -1},
+                       Case {{false, false}, "_SENDNAME", 300, -1}}) {
+    SCOPED_TRACE(std::string(c.exportName) + " " + std::to_string(c.length) + " on " + c.target.name());
+    const std::string text(c.length, 'x');
+    const std::size_t before = received(c.target).size();
+    const int result = std::string(c.exportName) == "_SENDVOICE"
+                           ? call(c.target, "_SENDVOICE", 1, 2, 77, 1, 1, 1, 1, 0, 0, 1, 2, 0, 0, text.c_str())
+                           : call(c.target, "_SENDNAME", 0x1234, text.c_str());
+    EXPECT_EQ(result, c.result);
+    if (c.result != 0) EXPECT_EQ(received(c.target).size(), before) << "nothing sent";
+  }
+}
+
+}  // namespace
