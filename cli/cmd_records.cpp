@@ -1,22 +1,17 @@
 // Commands about records: generation, download, clear, real-time follow,
 // raw file conversion.
-#include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "command.h"
-#include "platform/clock.h"
+#include "path_arguments.h"
+#include "realtime_follow.h"
 #include "termlink/record_location.h"
 #include "termlink/termlink.h"
 
 namespace termctl {
 
 namespace {
-
-const char* const kTwentyZeros = "00000000000000000000";
-
-volatile std::sig_atomic_t stopRequested = 0;
 
 int info(const Target& t, const Args& args) {
   if (!args.empty()) return usageError("info takes no arguments");
@@ -46,9 +41,9 @@ int download(const Target& t, const Args& args) {
     std::printf("%s: no records\n", t.describe().c_str());
     return kOk;
   }
-  // DC downloads answer 0 once started; the outcome is the last error.
-  const bool failed = dc ? (result != TERMLINK_OK || error != TERMLINK_ERR_NONE)
-                        : result < 0 || (result == TERMLINK_FAILED && error != TERMLINK_ERR_NONE);
+  // DC downloads answer 0 once started; the outcome is the last error. The
+  // counting downloads answer the records saved, or a negative value.
+  const bool failed = dc ? (result != TERMLINK_OK || error != TERMLINK_ERR_NONE) : result < 0;
   if (failed) return reportFailure("download");
   const std::string file = termlink::recordFileIn(termlink::recordFolder(), dc);
   if (dc) std::printf("%s: records saved in %s\n", t.describe().c_str(), file.c_str());
@@ -64,39 +59,6 @@ int clear(const Target& t, const Args& args) {
   return kOk;
 }
 
-bool isRecord(const char* line) { return line != nullptr && *line != '\0' && std::strcmp(line, kTwentyZeros) != 0; }
-
-int realtime(const Target& t, const Args& args) {
-  int count = 0, interval = 1000;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const bool hasValue = i + 1 < args.size();
-    if (args[i] == "--count" && hasValue && parseInt(args[i + 1], 1, 1000000, count)) ++i;
-    else if (args[i] == "--interval" && hasValue && parseInt(args[i + 1], 100, 3600000, interval)) ++i;
-    else return usageError("realtime takes --count N and --interval MS");
-  }
-  std::signal(SIGINT, [](int) { stopRequested = 1; });
-  std::signal(SIGTERM, [](int) { stopRequested = 1; });
-  int socket = 0;
-  if (t.lan) {
-    socket = _LANREALINI(t.ip.c_str());
-    if (socket == TERMLINK_NO_LINK) return reportFailure("starting real-time records");
-  }
-  std::fprintf(stderr, "%s: following new punches (Ctrl-C stops)\n", t.describe().c_str());
-  int seen = 0;
-  while (!stopRequested && (count == 0 || seen < count)) {
-    const char* line = t.lan ? _LANREALDATA(socket) : _REALDOWNLOAD(t.machine, t.port);
-    if (isRecord(line)) {
-      std::printf("%s\n", line);
-      std::fflush(stdout);
-      ++seen;
-    } else if (!t.lan) {
-      velmora::platform::sleepMs(interval);
-    }
-  }
-  if (t.lan) _LANCLOSESOCK(socket);
-  return kOk;
-}
-
 int convert(const Target&, const Args& args) {
   bool canteen = false;
   Args names;
@@ -105,8 +67,11 @@ int convert(const Target&, const Args& args) {
     else names.push_back(a);
   }
   if (names.size() != 2) return usageError("convert wants FOLDER NAME [--canteen]");
-  std::string folder = names[0];
-  if (folder.back() != '/') folder += '/';
+  std::string error;
+  const auto checkedFolder = folderArgument(names[0], error);
+  if (!checkedFolder) return usageError(error);
+  if (names[1].empty()) return usageError("convert wants a file NAME");
+  const std::string& folder = *checkedFolder;
   const int r = canteen ? _CONVERXFFILE(folder.c_str(), names[1].c_str()) : _CONVERFILE(folder.c_str(), names[1].c_str());
   if (r != TERMLINK_OK) return reportFailure("converting " + folder + names[1]);
   std::printf("%s%s converted\n", folder.c_str(), names[1].c_str());
@@ -116,6 +81,12 @@ int convert(const Target&, const Args& args) {
 }  // namespace
 
 const std::vector<Command>& recordCommands() {
+  static const std::string realtimeHelp =
+      "Serial terminals are asked for their newest record every MS milliseconds (default 1000);\n"
+      "LAN terminals send their punches over a held connection. When a LAN terminal drops it,\n"
+      "termctl says so on standard error and connects again after 1, 2, 4, 8, 8... seconds, at\n"
+      "most N times (--retries, default " + std::to_string(kDefaultReconnectTries) +
+      "); when that fails it exits with status 1.\n";
   static const std::vector<Command> commands = {
       {"info", "", "tell the terminal's generation and the library's version", "", info},
       {"download", "[--all | --dc]", "download new records into KQREC.TXT (--all: every record; --dc: DCREC.TXT)",
@@ -123,10 +94,8 @@ const std::vector<Command>& recordCommands() {
        "A terminal without records is not an error.\n",
        download},
       {"clear", "", "clear the terminal's record memory", "", clear},
-      {"realtime", "[--count N] [--interval MS]", "print punches as they happen",
-       "Serial terminals are asked for their newest record every MS milliseconds (default 1000);\n"
-       "LAN terminals send their punches over a held connection.\n",
-       realtime},
+      {"realtime", "[--count N] [--interval MS] [--retries N]", "print punches as they happen",
+       realtimeHelp.c_str(), followRealtime},
       {"convert", "FOLDER NAME [--canteen]", "convert a raw record file (from a USB stick) into record text",
        "NAME ending in BIN is a new-type file; --canteen reads NAME.DAT as canteen records.\n", convert},
   };

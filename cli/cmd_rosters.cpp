@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "command.h"
+#include "date_fields.h"
 #include "gbk_text.h"
+#include "path_arguments.h"
 #include "progress_bar.h"
 #include "roster_file.h"
 #include "termlink/termlink.h"
@@ -12,12 +14,15 @@ namespace termctl {
 
 namespace {
 
+// The staff list, or nothing after a usage error naming the file and line.
 std::optional<std::vector<StaffEntry>> load(const std::string& path) {
   std::string error;
   auto entries = readStaffList(path, error);
-  if (!entries) std::fprintf(stderr, "termctl: %s\n", error.c_str());
+  if (!entries) usageError(error);
   return entries;
 }
+
+std::string notACard(const std::string& text) { return "not a card number (0..4294967295): " + text; }
 
 // Old-type terminals take names and staff numbers one command each.
 int sendToOldType(const Target& t, const std::vector<StaffEntry>& entries, bool cardsOnly) {
@@ -50,7 +55,7 @@ int send(const Target& t, const Args& args) {
   }
   if (path.empty()) return usageError("roster wants FILE.csv");
   auto entries = load(path);
-  if (!entries) return kFailed;
+  if (!entries) return kUsage;
 
   const int list = cardsOnly ? TERMLINK_LIST_CARDS : TERMLINK_LIST_NAMES;
   const int handle = t.lan ? _LANBEGINTRAN(t.ip.c_str(), list, clear ? 1 : 0)
@@ -85,44 +90,62 @@ int lists(const Target& t, const Args& args) {
   if (args.size() == 1 && args[0] == "disable-all")
     return finish(t.lan ? _LANDISABLEALL(ip) : _DISABLEALL(m, p), "every card disabled", t);
   int card = 0, other = 0;
-  if (args.size() == 2 && args[0] == "delete" && parseInt(args[1], 0, 2147483647L, card))
+  if (args.size() == 2 && args[0] == "delete") {
+    if (!parseCard(args[1], card)) return usageError(notACard(args[1]));
     return finish(t.lan ? _LANDELCARD(ip, card) : _DELCARD(m, p, card), "card deleted", t);
-  if (args.size() == 3 && args[0] == "change" && parseInt(args[1], 0, 2147483647L, card) &&
-      parseInt(args[2], 0, 2147483647L, other))
+  }
+  if (args.size() == 3 && args[0] == "change") {
+    if (!parseCard(args[1], card)) return usageError(notACard(args[1]));
+    if (!parseCard(args[2], other)) return usageError(notACard(args[2]));
     return finish(t.lan ? _LANCHANGENAMEID(ip, card, other) : _CHANGENAMEID(m, p, card, other), "card changed", t);
+  }
   return usageError("list wants clear-names | clear-cards | enable-all | disable-all | delete CARD | change CARD NEW");
 }
+
+std::string notAMonthDayTime(const std::string& text) {
+  return "not a date and time: '" + text + "' (MM-DD HH:MM, month 1-12, a day of that month, hour 0-23, minute 0-59)";
+}
+
+const char* const kVoiceUsage = "voice wants add NUMBER CARD 'MM-DD HH:MM' 'MM-DD HH:MM' TEXT | del N | clear";
 
 int voice(const Target& t, const Args& args) {
   const char* ip = t.ip.c_str();
   const int m = t.machine, p = t.port;
   int number = 0, card = 0;
-  int sm, sd, sh, smi, em, ed, eh, emi;
-  if (args.size() == 6 && args[0] == "add" && parseInt(args[1], 1, 60, number) &&
-      parseInt(args[2], 0, 2147483647L, card) &&
-      std::sscanf(args[3].c_str(), "%d-%d %d:%d", &sm, &sd, &sh, &smi) == 4 &&
-      std::sscanf(args[4].c_str(), "%d-%d %d:%d", &em, &ed, &eh, &emi) == 4) {
+  if (args.size() == 6 && args[0] == "add") {
+    if (!parseInt(args[1], 1, 60, number)) return usageError("message numbers are 1..60, not " + args[1]);
+    if (!parseCard(args[2], card)) return usageError(notACard(args[2]));
+    const auto start = parseMonthDayTime(args[3]);
+    const auto end = parseMonthDayTime(args[4]);
+    if (!start) return usageError(notAMonthDayTime(args[3]));
+    if (!end) return usageError(notAMonthDayTime(args[4]));
     auto text = utf8ToGbk(args[5]);
     if (!text || text->size() > 50) return usageError("the message is not GBK text of at most 50 bytes");
     const int kind = card == 0 ? TERMLINK_VOICE_PUBLIC : TERMLINK_VOICE_PERSONAL;
-    const int r = t.lan ? _LANSENDVOICE(ip, kind, number, card, 1, 1, sm, sd, sh, smi, em, ed, eh, emi, text->c_str())
-                        : _SENDVOICE(m, p, kind, number, card, 1, 1, sm, sd, sh, smi, em, ed, eh, emi, text->c_str());
+    const int r = t.lan ? _LANSENDVOICE(ip, kind, number, card, 1, 1, start->month, start->day, start->hour,
+                                        start->minute, end->month, end->day, end->hour, end->minute, text->c_str())
+                        : _SENDVOICE(m, p, kind, number, card, 1, 1, start->month, start->day, start->hour,
+                                     start->minute, end->month, end->day, end->hour, end->minute, text->c_str());
     return finish(r, "message " + args[1] + " sent", t);
   }
-  if (args.size() == 2 && args[0] == "del" && parseInt(args[1], 0, 2147483647L, number))
+  if (args.size() == 2 && args[0] == "del") {
+    if (!parseInt(args[1], 1, 60, number)) return usageError("message numbers are 1..60, not " + args[1]);
     return finish(t.lan ? _LANDELVOICE(ip, number) : _DELVOICE(m, p, number), "message deleted", t);
+  }
   if (args.size() == 1 && args[0] == "clear")
     return finish(t.lan ? _LANDELALLVOICE(ip) : _DELALLVOICE(m, p), "messages deleted", t);
-  return usageError("voice wants add NUMBER CARD 'MM-DD HH:MM' 'MM-DD HH:MM' TEXT | del N | clear");
+  return usageError(kVoiceUsage);
 }
 
 int usb(const Target&, const Args& args) {
   if (args.size() != 3 || (args[0] != "names" && args[0] != "cards" && args[0] != "oldnames"))
     return usageError("usb wants names|cards|oldnames FOLDER FILE.csv");
+  std::string error;
+  const auto checkedFolder = folderArgument(args[1], error);
+  if (!checkedFolder) return usageError(error);
+  const std::string& folder = *checkedFolder;
   auto entries = load(args[2]);
-  if (!entries) return kFailed;
-  std::string folder = args[1];
-  if (args[0] == "oldnames" && folder.back() != '/') folder += '/';
+  if (!entries) return kUsage;
   int failed = 0;
   for (const auto& e : *entries) {
     int r;

@@ -47,5 +47,8 @@ int usageError(const std::string& message);
 
 // A whole decimal number within [low, high], or nothing.
 bool parseInt(const std::string& text, long low, long high, int& out);
+// A card number 0..4294967295 as its 32 bits (above 2^31 a negative int, as
+// the library takes it), or nothing.
+bool parseCard(const std::string& text, int& out);
 
 }  // namespace termctl

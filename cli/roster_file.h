@@ -8,13 +8,17 @@
 namespace termctl {
 
 struct StaffEntry {
-  int card = 0;
+  int card = 0;         // the 32 bits of a card number 0..4294967295
   int staffNumber = 0;  // 0 when the line has none
   std::string name;     // GBK
 };
 
-// Lines that do not start with a card number (a header) are skipped; a
-// malformed line is an error naming it.
+// The file must be a regular, readable file. Blank lines are skipped, and so
+// is a first line that does not start with a digit (a header). Every other
+// line is "CARD", "CARD,STAFF" or "CARD,STAFF,NAME": CARD decimal digits
+// 0..4294967295, STAFF empty or 0..65535, NAME text a terminal can show.
+// Any other line makes the whole list an error naming the file and the line;
+// so does a list without entries.
 std::optional<std::vector<StaffEntry>> readStaffList(const std::string& path, std::string& error);
 
 }  // namespace termctl

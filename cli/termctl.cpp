@@ -1,6 +1,9 @@
 // termctl: scripts attendance collection and terminal upkeep through
 // libtermlink.so.
+#include <arpa/inet.h>
+
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,7 +37,9 @@ int printHelp() {
       "\n"
       "commands:\n");
   for (const auto& c : allCommands()) std::printf("  %-10s %s\n", c.name, c.summary);
-  std::printf("\n`termctl COMMAND --help` tells more. Exit status: 0 success, 1 failure, 2 usage.\n");
+  std::printf(
+      "\n`termctl COMMAND --help` tells more. Every argument is checked before a terminal is\n"
+      "contacted. Exit status: 0 success, 1 failure, 2 usage (nothing was sent).\n");
   return kOk;
 }
 
@@ -92,6 +97,14 @@ bool parseInt(const std::string& text, long low, long high, int& out) {
   return true;
 }
 
+bool parseCard(const std::string& text, int& out) {
+  if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  const unsigned long long value = std::stoull(text);
+  if (value > 0xFFFFFFFFULL) return false;
+  out = static_cast<int>(static_cast<std::uint32_t>(value));
+  return true;
+}
+
 }  // namespace termctl
 
 int main(int argc, char** argv) {
@@ -108,6 +121,9 @@ int main(int argc, char** argv) {
     } else if (opt == "--ip" && hasValue) {
       target.lan = true;
       target.ip = argv[++i];
+      in_addr address {};
+      if (::inet_pton(AF_INET, target.ip.c_str(), &address) != 1)
+        return usageError("--ip takes an IPv4 address like 192.168.1.20, not '" + target.ip + "'");
     } else if (opt == "--port" && hasValue) {
       if (!parseInt(argv[++i], 1, 8, target.port)) return usageError("--port takes 1 to 8");
     } else if (opt == "--machine" && hasValue) {
