@@ -16,21 +16,26 @@ struct TextField {
   void (IMacItem::*set)(std::string);
   std::size_t limit;  // characters
   const char* tooLong;
+  const char* label;  // what the operator calls the field
 };
 
-constexpr TextField kName{&MachineValues::macName, &IMacItem::setMacName, 50, "机器名称长度不能大于50位"};
+// Follows a field's label when its text holds a NUL character, which a
+// PostgreSQL text cannot hold (the row would differ from the item).
+constexpr const char* kHoldsNul = "不能包含空字符";
+
+constexpr TextField kName{&MachineValues::macName, &IMacItem::setMacName, 50, "机器名称长度不能大于50位", "机器名称"};
 
 // Checked after the port and the speed, in this order.
 constexpr std::array<TextField, 5> kLaterFields{{
-    {&MachineValues::address, &IMacItem::setAddress, 100, "地点长度不能大于100位"},
-    {&MachineValues::ip, &IMacItem::setIP, 15, "IP地址长度不能大于15位"},
-    {&MachineValues::pcPath, &IMacItem::setPC_Path, 255, "代理路径长度不能大于255位"},
-    {&MachineValues::pcName, &IMacItem::setPC_Name, 50, "代理名称长度不能大于50位"},
-    {&MachineValues::description, &IMacItem::setDescription, 255, "描述长度不能大于255位"},
+    {&MachineValues::address, &IMacItem::setAddress, 100, "地点长度不能大于100位", "地点"},
+    {&MachineValues::ip, &IMacItem::setIP, 15, "IP地址长度不能大于15位", "IP地址"},
+    {&MachineValues::pcPath, &IMacItem::setPC_Path, 255, "代理路径长度不能大于255位", "代理路径"},
+    {&MachineValues::pcName, &IMacItem::setPC_Name, 50, "代理名称长度不能大于50位", "代理名称"},
+    {&MachineValues::description, &IMacItem::setDescription, 255, "描述长度不能大于255位", "描述"},
 }};
 
 // Trims the field, writes it back when that changed it, and refuses it
-// when too long.
+// when too long or when a NUL character is left inside it.
 std::optional<SaveRefusal> trimAndCheck(IMacItem& item, MachineValues& values, const TextField& field) {
   std::string& value = values.*field.value;
   if (!value.empty() && (static_cast<unsigned char>(value.front()) <= ' ' ||
@@ -39,6 +44,9 @@ std::optional<SaveRefusal> trimAndCheck(IMacItem& item, MachineValues& values, c
     (item.*field.set)(value);
   }
   if (db::characterCount(value) > field.limit) return SaveRefusal{msetStringTooLong, field.tooLong};
+  if (value.find('\0') != std::string::npos) {
+    return SaveRefusal{msetStringTooLong, std::string(field.label) + kHoldsNul};
+  }
   return std::nullopt;
 }
 

@@ -138,6 +138,52 @@ TEST_F(MachineDBTest, SaveTrimsTextsAndWritesThemBack) {
   EXPECT_EQ(refused->MacName(), "x");
 }
 
+// A NUL character inside a text would be stored cut on PostgreSQL (and
+// whole on SQLite): Save refuses it on both, so that a row never differs
+// from the item saved. At either end it is trimmed like any control
+// character.
+TEST_F(MachineDBTest, SaveRefusesATextWithANulInsideIt) {
+  struct Field {
+    const char* name;
+    void (IMacItem::*set)(std::string);
+    std::string (IMacItem::*get)();
+    const char* refusal;
+  } fields[] = {
+      {"MacName", &IMacItem::setMacName, &IMacItem::MacName, "机器名称不能包含空字符"},
+      {"Address", &IMacItem::setAddress, &IMacItem::Address, "地点不能包含空字符"},
+      {"IP", &IMacItem::setIP, &IMacItem::IP, "IP地址不能包含空字符"},
+      {"PC_Path", &IMacItem::setPC_Path, &IMacItem::PC_Path, "代理路径不能包含空字符"},
+      {"PC_Name", &IMacItem::setPC_Name, &IMacItem::PC_Name, "代理名称不能包含空字符"},
+      {"Description", &IMacItem::setDescription, &IMacItem::Description, "描述不能包含空字符"},
+  };
+  const std::string inside("a\0b", 3), atTheEnds("\0 ab\0", 5);
+  const auto existing = saved(1);
+  for (const Field& f : fields) {
+    const std::string before = ((*existing).*f.get)();
+    auto fresh = newItem(2);
+    for (const auto& item : {fresh, existing}) {
+      ((*item).*f.set)(inside);
+      const std::int32_t id = item->ID();
+      EXPECT_FALSE(machineDB_->Save(item)) << f.name;
+      EXPECT_EQ(machineDB_->LastError(), msetStringTooLong) << f.name;
+      EXPECT_EQ(machineDB_->LastErrorStr(), f.refusal) << f.name;
+      EXPECT_EQ(item->ID(), id) << f.name;
+      EXPECT_EQ(((*item).*f.get)(), inside) << f.name;  // not cut in the item either
+    }
+    const auto stored = loaded(existing->ID());
+    ASSERT_NE(stored, nullptr) << f.name;
+    EXPECT_EQ(((*stored).*f.get)(), before) << f.name;
+
+    ((*existing).*f.set)(atTheEnds);
+    ASSERT_TRUE(machineDB_->Save(existing)) << f.name << ": " << machineDB_->LastErrorStr();
+    EXPECT_EQ(((*existing).*f.get)(), "ab") << f.name;
+    const auto trimmedBack = loaded(existing->ID());
+    ASSERT_NE(trimmedBack, nullptr) << f.name;
+    EXPECT_EQ(((*trimmedBack).*f.get)(), "ab") << f.name;
+  }
+  EXPECT_EQ(rowCount(), 1);
+}
+
 TEST_F(MachineDBTest, ANewRowsIdIsItsOwn) {
   const auto a = saved(1), b = saved(2), c = saved(3);
   EXPECT_GT(a->ID(), 0);

@@ -37,7 +37,9 @@ class Backend {
   virtual ~Backend() = default;
   virtual std::string_view provider() const = 0;
   virtual bool isOpen() const = 0;
-  // Runs `sql` with the parameters bound in order. Throws DbError.
+  // Runs `sql` with the parameters bound in order. Throws DbError; a text
+  // the database cannot store whole (PostgreSQL: one with a NUL character)
+  // is refused as a parameter failure, never stored cut.
   virtual std::unique_ptr<RowCursor> execute(const std::string& sql,
                                              std::span<const Parameter> parameters) = 0;
   virtual void begin() = 0;

@@ -126,6 +126,12 @@ class PostgresDatabase final : public Backend {
     for (std::size_t i = 0; i < parameters.size(); ++i) {
       if (parameters[i].value.isNull()) continue;
       texts[i] = parameters[i].value.toText();
+      // Sent as a C string, a text would end at its first NUL character:
+      // refused rather than stored cut.
+      if (texts[i].find('\0') != std::string::npos) {
+        throw DbError(DbFailure::parameter,
+                      "parameter " + parameters[i].name + ": PostgreSQL cannot store a NUL character in a text");
+      }
       values[i] = texts[i].c_str();
     }
     Result result(::PQexecPrepared(conn_, prepared.name.c_str(), static_cast<int>(values.size()),

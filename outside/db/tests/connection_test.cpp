@@ -178,6 +178,28 @@ TEST_F(ConnectionTest, ChecksParametersAgainstTheirDeclaredTypes) {
   }
 }
 
+// SQLite stores a NUL character inside a text; PostgreSQL cannot, and the
+// text is refused before it reaches the server rather than stored cut.
+TEST_F(ConnectionTest, StoresATextWithANulWholeOrRefusesIt) {
+  const std::string withNul("a\0b", 3);
+  insert_.parameter(0).value = 1;
+  insert_.parameter(1).value = 1;
+  insert_.parameter(2).value = withNul;
+  Command select("Select S From Items Where K = 1");
+  select.setActiveConnection(connection_);
+  if (database_->provider() == "PostgreSQL") {
+    connection_->beginTransaction();
+    EXPECT_EQ(failureOf([&] { insert_.execute(); }), DbFailure::parameter);
+    insert(2, 2, "b");  // a statement the server failed would have ended the transaction
+    connection_->commit();
+    EXPECT_TRUE(select.open().eof());
+    EXPECT_EQ(countOn(connection_), 1);
+  } else {
+    EXPECT_EQ(insert_.execute(), 1);
+    EXPECT_EQ(select.open().textField(0), withNul);
+  }
+}
+
 TEST_F(ConnectionTest, AClosedConnectionRunsNothingUntilOpenedAgain) {
   insert(1, 1, "one");
   connection_->close();
