@@ -2,33 +2,15 @@
 
 #include <dlfcn.h>
 #include <link.h>
-#include <sys/stat.h>
 
 #include <cstring>
 #include <map>
 #include <mutex>
 
 #include "automation/object_creation.h"
+#include "automation/trusted_file.h"
 
 namespace velmora::automation {
-namespace {
-
-void checkLoadable(const std::string& path) {
-  if (path.empty() || path.front() != '/') {
-    throw ObjectCreationError(CreationFailure::untrustedServerPath,
-                              "refusing to load \"" + path + "\": not an absolute path");
-  }
-  struct stat file {};
-  if (::stat(path.c_str(), &file) != 0) {
-    throw ObjectCreationError(CreationFailure::serverNotLoadable, "cannot find " + path);
-  }
-  if (!S_ISREG(file.st_mode) || (file.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-    throw ObjectCreationError(CreationFailure::untrustedServerPath,
-                              "refusing to load " + path + ": not a regular file or writable by others");
-  }
-}
-
-}  // namespace
 
 void* findOwnSymbol(void* handle, const char* name) {
   void* symbol = ::dlsym(handle, name);
@@ -42,6 +24,19 @@ void* findOwnSymbol(void* handle, const char* name) {
   return symbol;
 }
 
+std::string trustedPluginPath(const std::string& path) {
+  const TrustedFile file = checkTrustedFile(path, FinalLink::follow);
+  switch (file.state) {
+    case TrustedFile::State::trusted:
+      return file.path;
+    case TrustedFile::State::missing:
+      throw ObjectCreationError(CreationFailure::serverNotLoadable, "cannot find " + path + ": " + file.reason);
+    case TrustedFile::State::untrusted:
+      break;
+  }
+  throw ObjectCreationError(CreationFailure::untrustedServerPath, "refusing to load " + path + ": " + file.reason);
+}
+
 CreateObjectFunction* loadPluginFactory(const std::string& path) {
   // A loaded library stays loaded and unchanged: its factory is looked up
   // once, and later objects of it cost no file checks or dlopen calls.
@@ -50,9 +45,15 @@ CreateObjectFunction* loadPluginFactory(const std::string& path) {
   std::lock_guard lock(mutex);
   if (const auto known = loaded.find(path); known != loaded.end()) return known->second;
 
-  checkLoadable(path);
+  if (path.empty() || path.front() != '/') {
+    throw ObjectCreationError(CreationFailure::untrustedServerPath,
+                              "refusing to load \"" + path + "\": not an absolute path");
+  }
+  // Loaded by the path without links that was checked: only root or this
+  // process's user can change what it names.
+  const std::string trusted = trustedPluginPath(path);
   // Never closed: objects and their code live as long as the process.
-  void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+  void* handle = ::dlopen(trusted.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (handle == nullptr) {
     const char* why = ::dlerror();
     throw ObjectCreationError(CreationFailure::serverNotLoadable,

@@ -12,10 +12,15 @@ namespace velmora::automation {
 // by one of the libraries it depends on); null when it has none.
 VELMORA_AUTOMATION_API void* findOwnSymbol(void* handle, const char* name);
 
+// The path, without symbolic links, of the plug-in file at `path` when it
+// is safe to load (checkTrustedFile in trusted_file.h). Throws
+// ObjectCreationError: untrustedServerPath naming the file or folder
+// others can change; serverNotLoadable when the file does not exist.
+VELMORA_AUTOMATION_API std::string trustedPluginPath(const std::string& path);
+
 // Loads the shared object (or finds it loaded) and returns its factory.
 // Throws ObjectCreationError: untrustedServerPath when the path is not
-// absolute, not a regular file, or writable by its group or others;
-// serverNotLoadable; noFactory.
+// absolute or trustedPluginPath refuses it; serverNotLoadable; noFactory.
 CreateObjectFunction* loadPluginFactory(const std::string& path);
 
 }  // namespace velmora::automation

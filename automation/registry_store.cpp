@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 #include "automation/file_lock.h"
 #include "automation/registry_text.h"
+#include "automation/trusted_file.h"
 
 namespace velmora::automation {
 namespace {
@@ -20,8 +22,24 @@ std::string folderOf(const std::string& file) {
   return folder.empty() ? "." : folder;
 }
 
+std::string sizeLimitText() { return std::to_string(RegistryStore::kMaxFileSize >> 20) + " MiB"; }
+
+// Closes the descriptor when the scope ends.
+struct ClosedAtEnd {
+  int fd;
+  ~ClosedAtEnd() {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+  }
+};
+
 [[noreturn]] void failErrno(const std::string& what, const std::string& path) {
   throw RegistryError(what + " " + path + ": " + std::strerror(errno));
+}
+
+[[noreturn]] void refuseLink(const std::string& file) {
+  throw RegistryError(file + " is a symbolic link, not the store file itself");
 }
 
 void writeAll(int fd, const std::string& text, const std::string& path) {
@@ -38,7 +56,7 @@ void writeAll(int fd, const std::string& text, const std::string& path) {
 void replaceFile(const std::string& file, const std::string& text) {
   mode_t mode = 0644;
   struct stat old {};
-  if (::stat(file.c_str(), &old) == 0) mode = old.st_mode & 0755;
+  if (::lstat(file.c_str(), &old) == 0) mode = old.st_mode & 0755;
 
   std::string temp = file + ".XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
@@ -61,6 +79,15 @@ void replaceFile(const std::string& file, const std::string& text) {
   }
 }
 
+// What read() refuses to read, told before anything is created beside it
+// (a lock file next to a device, say).
+void refuseOtherKinds(const std::string& file) {
+  struct stat entry {};
+  if (::lstat(file.c_str(), &entry) != 0 || S_ISREG(entry.st_mode)) return;
+  if (S_ISLNK(entry.st_mode)) refuseLink(file);
+  throw RegistryError(file + " is not a regular file");
+}
+
 }  // namespace
 
 RegistryStore RegistryStore::system() {
@@ -69,51 +96,52 @@ RegistryStore RegistryStore::system() {
 }
 
 RegistryKey RegistryStore::read() const {
-  const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+  // Never through a link (an update would replace the link, not its
+  // target), and never waiting on a FIFO.
+  const int fd = ::open(file_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return RegistryKey();
+    if (errno == ELOOP) refuseLink(file_);
     failErrno("cannot read", file_);
+  }
+  const ClosedAtEnd closer{fd};
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0) failErrno("cannot inspect", file_);
+  if (!S_ISREG(opened.st_mode)) throw RegistryError(file_ + " is not a regular file");
+  if (static_cast<std::uintmax_t>(opened.st_size) > kMaxFileSize) {
+    throw RegistryError(file_ + " is larger than " + sizeLimitText());
   }
   std::string text;
   char buffer[8192];
   while (true) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      errno = error;
-      failErrno("cannot read", file_);
-    }
+    if (n < 0) failErrno("cannot read", file_);
     if (n == 0) break;
     text.append(buffer, static_cast<std::size_t>(n));
+    if (text.size() > kMaxFileSize) throw RegistryError(file_ + " is larger than " + sizeLimitText());
   }
-  ::close(fd);
   return parseRegistry(text);
 }
 
 void RegistryStore::update(const std::function<void(RegistryKey& root)>& change) const {
+  refuseOtherKinds(file_);
   std::error_code ignored;
   std::filesystem::create_directories(folderOf(file_), ignored);
   FileLock lock(file_ + ".lock");
   RegistryKey root = read();
   change(root);
-  replaceFile(file_, formatRegistry(root));
+  const std::string text = formatRegistry(root);
+  if (text.size() > kMaxFileSize) {
+    throw RegistryError(file_ + " would grow larger than " + sizeLimitText());
+  }
+  replaceFile(file_, text);
 }
 
 std::optional<std::string> RegistryStore::distrustReason() const {
-  struct stat file {};
-  if (::stat(file_.c_str(), &file) != 0) return std::nullopt;  // nothing registered
-  if (!S_ISREG(file.st_mode)) return file_ + " is not a regular file";
-  if ((file.st_mode & (S_IWGRP | S_IWOTH)) != 0) return file_ + " is writable by others";
-  if (file.st_uid != 0 && file.st_uid != ::geteuid()) return file_ + " belongs to another user";
-  struct stat folder {};
-  const std::string folderPath = folderOf(file_);
-  if (::stat(folderPath.c_str(), &folder) != 0) return "cannot inspect " + folderPath;
-  if ((folder.st_mode & S_IWOTH) != 0 && (folder.st_mode & S_ISVTX) == 0) {
-    return folderPath + " is writable by others";
-  }
-  return std::nullopt;
+  const TrustedFile checked = checkTrustedFile(file_, FinalLink::refuse);
+  if (checked.state == TrustedFile::State::untrusted) return checked.reason;
+  return std::nullopt;  // trusted, or missing: nothing registered
 }
 
 }  // namespace velmora::automation

@@ -4,16 +4,20 @@
 //
 //   velreg [-u] [--registry FILE] PLUGIN.so
 //
-// Exit status: 0 done, 1 the plug-in reported a failure, 2 bad usage or
-// the plug-in cannot be loaded.
+// The store must be a regular file that read() accepts, and the plug-in a
+// file that no one but root and this user can change (trustedPluginPath):
+// anything else is refused before the plug-in is loaded.
+//
+// Exit status: 0 done, 1 the plug-in reported a failure, 2 bad usage, an
+// unusable store, or a plug-in that is refused or cannot be loaded.
 #include <dlfcn.h>
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "automation/object_creation.h"
 #include "automation/plugin_abi.h"
 #include "automation/plugin_loader.h"
 #include "automation/registry_store.h"
@@ -51,15 +55,24 @@ int main(int argc, char** argv) {
   }
   if (plugin == nullptr) return usage();
 
-  // The plug-in records where it was loaded from: load it by its full path.
-  char path[PATH_MAX];
-  if (::realpath(plugin, path) == nullptr) {
-    std::fprintf(stderr, "velreg: cannot find %s: %s\n", plugin, std::strerror(errno));
+  try {
+    velmora::automation::RegistryStore::system().read();
+  } catch (const velmora::automation::RegistryError& e) {
+    std::fprintf(stderr, "velreg: unusable registry store: %s\n", e.what());
     return 2;
   }
-  void* handle = ::dlopen(path, RTLD_NOW | RTLD_LOCAL);
+  // The plug-in records where it was loaded from: load it by its full
+  // path, the one without links that was checked.
+  std::string path;
+  try {
+    path = velmora::automation::trustedPluginPath(plugin);
+  } catch (const velmora::automation::ObjectCreationError& e) {
+    std::fprintf(stderr, "velreg: %s\n", e.what());
+    return 2;
+  }
+  void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
-    std::fprintf(stderr, "velreg: cannot load %s: %s\n", path, ::dlerror());
+    std::fprintf(stderr, "velreg: cannot load %s: %s\n", path.c_str(), ::dlerror());
     return 2;
   }
   const char* symbol = unregister ? velmora::automation::kUnregisterServerSymbol
@@ -67,14 +80,14 @@ int main(int argc, char** argv) {
   auto* entry = reinterpret_cast<RegisterServerFunction*>(
       velmora::automation::findOwnSymbol(handle, symbol));
   if (entry == nullptr) {
-    std::fprintf(stderr, "velreg: %s exports no %s\n", path, symbol);
+    std::fprintf(stderr, "velreg: %s exports no %s\n", path.c_str(), symbol);
     return 2;
   }
   const int result = entry();
   if (result != 0) {
-    std::fprintf(stderr, "velreg: %s of %s failed (%d)\n", symbol, path, result);
+    std::fprintf(stderr, "velreg: %s of %s failed (%d)\n", symbol, path.c_str(), result);
     return 1;
   }
-  std::printf("velreg: %s %s\n", unregister ? "unregistered" : "registered", path);
+  std::printf("velreg: %s %s\n", unregister ? "unregistered" : "registered", path.c_str());
   return 0;
 }

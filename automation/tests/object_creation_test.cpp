@@ -1,10 +1,12 @@
 // Creating objects through the store: registration with velreg, loading
 // the plug-in, and every way creation fails.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "automation/enum_variant.h"
 #include "automation/object_creation.h"
@@ -106,22 +108,109 @@ TEST_F(ObjectCreation, RefusesARelativeServerPath) {
   EXPECT_EQ(failureOf(kCounterClassId), CreationFailure::untrustedServerPath);
 }
 
-TEST_F(ObjectCreation, RefusesAServerOthersCanChange) {
-  const std::string copy = temp_.folder() + "copy.so";
-  std::filesystem::copy_file(TEST_PLUGIN_PATH, copy);
-  ASSERT_EQ(::chmod(copy.c_str(), 0777), 0);
-  recordClass(kCounterClassId, copy);
-  EXPECT_EQ(failureOf(kCounterClassId), CreationFailure::untrustedServerPath);
+// Where a copy of the test plug-in is put, inside the test's own folder
+// (mode 0700, under the sticky /tmp): `arrange` builds the place and
+// returns the path to record; a refusal names `blamed` (under the folder).
+struct PluginPlace {
+  const char* name;
+  std::function<std::string(const std::string& folder)> arrange;
+  bool loads;
+  const char* blamed = "";
+  bool givesAway = false;  // needs root to give a file to another user
+};
+
+constexpr uid_t kOtherUser = 65534;
+
+std::string madeFolder(const std::string& path, mode_t mode, uid_t owner = ::geteuid()) {
+  std::filesystem::create_directory(path);
+  EXPECT_EQ(::chmod(path.c_str(), mode), 0);
+  EXPECT_EQ(::chown(path.c_str(), owner, static_cast<gid_t>(-1)), 0);
+  return path + "/";
 }
+
+std::string pluginCopy(const std::string& folder, mode_t mode = 0755, uid_t owner = ::geteuid()) {
+  const std::string copy = folder + "plugin.so";
+  std::filesystem::copy_file(TEST_PLUGIN_PATH, copy);
+  EXPECT_EQ(::chmod(copy.c_str(), mode), 0);
+  EXPECT_EQ(::chown(copy.c_str(), owner, static_cast<gid_t>(-1)), 0);
+  return copy;
+}
+
+std::string linkTo(const std::string& link, const std::string& target) {
+  std::filesystem::create_symlink(target, link);
+  return link;
+}
+
+void PrintTo(const PluginPlace& place, std::ostream* os) { *os << place.name; }
+
+class PluginTrust : public ObjectCreation, public testing::WithParamInterface<PluginPlace> {};
+
+TEST_P(PluginTrust, LoadsOnlyWhatNoOtherUserCanChange) {
+  const PluginPlace& place = GetParam();
+  if (place.givesAway && ::geteuid() != 0) GTEST_SKIP() << "needs root to give files away";
+  const std::string folder = temp_.folder();
+  recordClass(kCounterClassId, place.arrange(folder));
+  if (place.loads) {
+    EXPECT_NE(createObjectAs<IEnumVariant>(temp_.store(), ClassId(kCounterClassId)), nullptr);
+    return;
+  }
+  try {
+    createObject(temp_.store(), ClassId(kCounterClassId));
+    ADD_FAILURE() << "loaded";
+  } catch (const ObjectCreationError& e) {
+    EXPECT_EQ(e.failure(), CreationFailure::untrustedServerPath) << e.what();
+    EXPECT_NE(std::string(e.what()).find(": " + folder + place.blamed + " "), std::string::npos) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, PluginTrust,
+    testing::Values(
+        PluginPlace{"TrustedFolder", [](auto f) { return pluginCopy(madeFolder(f + "lib", 0755)); }, true},
+        PluginPlace{"StickyOpenFolder", [](auto f) { return pluginCopy(madeFolder(f + "tmp", 01777)); }, true},
+        PluginPlace{"LinkToATrustedFile",
+                    [](auto f) { return linkTo(pluginCopy(madeFolder(f + "lib", 0755)) + ".1", "plugin.so"); },
+                    true},
+        PluginPlace{"FileOfAnotherUser",
+                    [](auto f) { return pluginCopy(madeFolder(f + "lib", 0755), 0644, kOtherUser); }, false,
+                    "lib/plugin.so", true},
+        PluginPlace{"WorldWritableFile", [](auto f) { return pluginCopy(madeFolder(f + "lib", 0755), 0777); },
+                    false, "lib/plugin.so"},
+        PluginPlace{"GroupWritableFile", [](auto f) { return pluginCopy(madeFolder(f + "lib", 0755), 0775); },
+                    false, "lib/plugin.so"},
+        PluginPlace{"OpenFolder", [](auto f) { return pluginCopy(madeFolder(f + "lib", 0777)); }, false, "lib"},
+        PluginPlace{"GroupWritableFolder", [](auto f) { return pluginCopy(madeFolder(f + "lib", 0775)); }, false,
+                    "lib"},
+        PluginPlace{"FolderOfAnotherUser",
+                    [](auto f) { return pluginCopy(madeFolder(f + "lib", 0755, kOtherUser)); }, false, "lib",
+                    true},
+        PluginPlace{"OpenFolderHigherUp",
+                    [](auto f) { return pluginCopy(madeFolder(madeFolder(f + "open", 0777) + "lib", 0755)); },
+                    false, "open"},
+        PluginPlace{"LinkIntoAnOpenFolder",
+                    [](auto f) {
+                      pluginCopy(madeFolder(f + "open", 0777));
+                      return linkTo(madeFolder(f + "lib", 0755) + "plugin.so", "../open/plugin.so");
+                    },
+                    false, "open"},
+        PluginPlace{"LinkInAnOpenFolder",
+                    [](auto f) {
+                      pluginCopy(madeFolder(f + "lib", 0755));
+                      return linkTo(madeFolder(f + "open", 0777) + "plugin.so", f + "lib/plugin.so");
+                    },
+                    false, "open"}),
+    [](const testing::TestParamInfo<PluginPlace>& info) { return std::string(info.param.name); });
 
 TEST_F(ObjectCreation, RefusesAStoreOthersCanChange) {
   ASSERT_EQ(::chmod(temp_.file().c_str(), 0666), 0);
   EXPECT_EQ(failureOf(kCounterClassId), CreationFailure::untrustedStore);
 }
 
-TEST(Velreg, FailsForAMissingOrForeignLibrary) {
+TEST(Velreg, RefusesAMissingForeignOrUnsafeLibrary) {
   TempStore temp;
   EXPECT_EQ(runVelreg(temp, temp.folder() + "missing.so"), 2);
+  EXPECT_EQ(runVelreg(temp, pluginCopy(madeFolder(temp.folder() + "open", 0777))), 2);
+  EXPECT_TRUE(temp.store().read().subKeyNames().empty());
   EXPECT_EQ(runVelreg(temp, AUTOMATION_LIBRARY_PATH), 2);  // no registration exports
   EXPECT_EQ(runVelreg(temp, ""), 2);
 }

@@ -1,15 +1,20 @@
 // The store file: transactions, atomic replace, and when it may decide what
 // code is loaded.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <thread>
 
+#include "automation/object_creation.h"
 #include "automation/registry_store.h"
 #include "temp_store.h"
+#include "test_plugin_ids.h"
 
 using namespace velmora::automation;
 
@@ -119,18 +124,112 @@ INSTANTIATE_TEST_SUITE_P(Modes, RegistryStoreTrust,
                          testing::Values(TrustCase{0644, 0755, true}, TrustCase{0600, 0700, true},
                                          TrustCase{0664, 0755, false}, TrustCase{0646, 0755, false},
                                          TrustCase{0666, 0755, false}, TrustCase{0644, 0777, false},
+                                         TrustCase{0644, 0775, false}, TrustCase{0644, 0770, false},
                                          TrustCase{0644, 01777, true}));
+
+TEST(RegistryStore, RefusesAnOpenFolderHigherUp) {
+  TempStore temp;
+  const std::string open = temp.folder() + "open";
+  const RegistryStore store(open + "/etc/registry");
+  store.update([](RegistryKey& root) { root.createKey("A"); });
+  EXPECT_FALSE(store.distrustReason().has_value());
+  ASSERT_EQ(::chmod(open.c_str(), 0777), 0);
+  const auto reason = store.distrustReason();
+  ASSERT_TRUE(reason.has_value());
+  EXPECT_EQ(reason->rfind(open + " ", 0), 0u) << *reason;
+}
+
+// What the store file must not be: each is refused by reading, by
+// changing (which leaves it as it was), by velreg and by object creation,
+// and none of them hangs or reads without end.
+struct StoreKind {
+  const char* name;
+  std::function<std::string(const std::string& folder)> make;  // the store path
+};
+
+void PrintTo(const StoreKind& kind, std::ostream* os) { *os << kind.name; }
+
+// A good store at folder/real, and what it holds.
+std::string goodStore(const std::string& folder) {
+  RegistryStore(folder + "real").update([](RegistryKey& root) { root.createKey("Kept"); });
+  return folder + "real";
+}
+
+std::string contentOf(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class RegistryStoreKind : public testing::TestWithParam<StoreKind> {};
+
+TEST_P(RegistryStoreKind, IsRefused) {
+  TempStore temp;
+  const std::string good = goodStore(temp.folder());
+  const std::string before = contentOf(good);
+  const std::string path = GetParam().make(temp.folder());
+  const RegistryStore store(path);
+  struct stat kind {};
+  ASSERT_EQ(::lstat(path.c_str(), &kind), 0);
+
+  EXPECT_THROW(store.read(), RegistryError);
+  EXPECT_THROW(store.update([](RegistryKey& root) { root.createKey("New"); }), RegistryError);
+  EXPECT_NE(runVelreg(path, TEST_PLUGIN_PATH), 0);
+  EXPECT_THROW(createObject(store, ClassId(kCounterClassId)), ObjectCreationError);
+
+  struct stat after {};
+  ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_mode & S_IFMT, kind.st_mode & S_IFMT);
+  EXPECT_EQ(after.st_ino, kind.st_ino);
+  EXPECT_EQ(contentOf(good), before);
+  // Nothing is created beside what is no store file (a lock next to a device).
+  if (!S_ISREG(kind.st_mode)) {
+    EXPECT_FALSE(std::filesystem::exists(path + ".lock"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RegistryStoreKind,
+    testing::Values(StoreKind{"Fifo",
+                              [](const std::string& folder) {
+                                EXPECT_EQ(::mkfifo((folder + "fifo").c_str(), 0644), 0);
+                                return folder + "fifo";
+                              }},
+                    StoreKind{"Device", [](const std::string&) { return std::string("/dev/zero"); }},
+                    StoreKind{"LinkToAGoodStore",
+                              [](const std::string& folder) {
+                                std::filesystem::create_symlink("real", folder + "link");
+                                return folder + "link";
+                              }},
+                    StoreKind{"OverSize",
+                              [](const std::string& folder) {
+                                const std::string big = folder + "big";
+                                // Valid but for its size: one long comment.
+                                std::ofstream(big) << "VELMORA REGISTRY 1\n;"
+                                                   << std::string(RegistryStore::kMaxFileSize, 'x') << "\n";
+                                return big;
+                              }},
+                    StoreKind{"Folder",
+                              [](const std::string& folder) {
+                                std::filesystem::create_directory(folder + "folder");
+                                return folder + "folder";
+                              }}),
+    [](const testing::TestParamInfo<StoreKind>& info) { return std::string(info.param.name); });
 
 }  // namespace
 
 namespace {
 
-TEST(RegistryStore, RefusesAFileOfAnotherUser) {
+TEST(RegistryStore, RefusesAFileOrFolderOfAnotherUser) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the file away";
   TempStore temp;
   temp.store().update([](RegistryKey& root) { root.createKey("A"); });
-  ASSERT_EQ(::chown(temp.file().c_str(), 65534, 65534), 0);
-  EXPECT_TRUE(temp.store().distrustReason().has_value());
+  for (const std::string& given : {temp.file(), temp.folder()}) {
+    ASSERT_EQ(::chown(given.c_str(), 65534, 65534), 0);
+    const auto reason = temp.store().distrustReason();
+    ASSERT_TRUE(reason.has_value()) << given;
+    EXPECT_NE(reason->find("belongs to user 65534"), std::string::npos) << *reason;
+    ASSERT_EQ(::chown(given.c_str(), 0, 0), 0);
+  }
 }
 
 }  // namespace

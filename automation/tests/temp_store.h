@@ -25,10 +25,16 @@ class TempStore {
   TempFolder folder_;
 };
 
-// Runs velreg (VELREG_PATH) on this store; its exit status, or -1.
-inline int runVelreg(const TempStore& store, const std::string& arguments) {
-  const std::string command = std::string(VELREG_PATH) + " --registry '" + store.file() + "' " +
-                              arguments + " >/dev/null 2>&1";
+// Runs velreg (VELREG_PATH) on the store file `storeFile`; its exit
+// status, or -1.
+inline int runVelreg(const std::string& storeFile, const std::string& arguments) {
+  const std::string command =
+      std::string(VELREG_PATH) + " --registry '" + storeFile + "' " + arguments + " >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs velreg on this store.
+inline int runVelreg(const TempStore& store, const std::string& arguments) {
+  return runVelreg(store.file(), arguments);
 }
