@@ -40,15 +40,18 @@ TERMLINK_EXPORT int _STARTCOMM(int port) {
 }
 
 // Only links the library opened and still holds are closed; any other
-// value fails and touches nothing.
+// value fails and touches nothing. 0 (what an opening that failed gives)
+// and, for sockets, -1 stand for "no link": nothing to do.
 TERMLINK_EXPORT int _STOPCOMM(int handle) {
-  return guarded([handle] { return lib().links.closeHandle(handle) ? 0 : -1; }, -1);
+  return guarded([handle] {
+    if (handle == 0) return 0;
+    return lib().links.closeHandle(handle) ? 0 : -1;
+  }, -1);
 }
 
-// The value -1 stands for "no socket": nothing to do.
 TERMLINK_EXPORT int _LANCLOSESOCK(int socket) {
   return guarded([socket] {
-    if (socket == -1) return 0;
+    if (socket == 0 || socket == -1) return 0;
     return lib().links.closeHandle(socket) ? 0 : -1;
   }, -1);
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "drivers/rb20/library_messages.h"
 #include "drivers/rb20/rb20_ids.h"
 #include "drivers/rb20/record_file.h"
 #include "drivers/rb20/record_line_conversion.h"
@@ -62,18 +63,25 @@ bool TRB_20::fileFailed(const std::string&) {
   return false;
 }
 
+bool TRB_20::recordsNotSaved(const std::string& libraryText) {
+  if (libraryText.empty()) return fileFailed("record file not saved");
+  setLastError(machine::metFILEREADERROR, std::string(kFileErrorText) + " : " + libraryText);
+  return false;
+}
+
 bool TRB_20::DoCollectData(std::int32_t macNo, const std::string& filePath) {
   const std::string expected = recordFilePath();
   std::error_code ec;
   if (auto stale = findRecordFile(expected); stale && !std::filesystem::remove(*stale, ec))
     return fileFailed("stale record file");
 
+  LibraryMessages told;
   if (_DOWNLOAD(macNo, ComNo()) != TERMLINK_OK) return communicationFailed();
   switch (_GETLASTERROR()) {
     case TERMLINK_ERR_NONE: break;
     case TERMLINK_ERR_NO_RECORDS: succeeded(); return true;  // nothing to collect
     case TERMLINK_ERR_BACKUP_FOLDER:
-    case TERMLINK_ERR_SAVE_FILE: return fileFailed("record file not saved");
+    case TERMLINK_ERR_SAVE_FILE: return recordsNotSaved(told.text());
     default: return communicationFailed();  // the download broke off
   }
 

@@ -28,6 +28,9 @@ class TRB_20 final : public TBaseMachine {
   void succeeded();
   bool communicationFailed();
   bool fileFailed(const std::string& what);
+  // A download the library could not save: the file error text followed by
+  // what the library told (the failure, and where the records are kept).
+  bool recordsNotSaved(const std::string& libraryText);
 };
 
 }  // namespace velmora::drivers::rb20

@@ -5,6 +5,7 @@
 #include "termlink/commands/arguments.h"
 #include "termlink/errors.h"
 #include "termlink/library_state.h"
+#include "termlink/records/record_file_io.h"
 
 namespace termlink::commands {
 
@@ -12,14 +13,20 @@ namespace {
 
 constexpr int kAfterSavePauseMs = 100;
 
-std::string dayFile(const std::string& folder, const char* prefix, bool separator) {
-  std::string path = folder;
-  if (separator && (path.empty() || path.back() != '/')) path += '/';
-  return path + prefix + velmora::platform::formatLocalNow("%m%d") + ".DAT";
+constexpr int kRefused = -1;
+
+std::string dayFile(const std::string& folder, const char* prefix) {
+  return records::inFolder(folder, prefix + velmora::platform::formatLocalNow("%m%d") + ".DAT");
 }
 
-// Loads the file (when there), appends the entry, saves the whole file.
-int appendEntry(const std::string& path, const Bytes& entry) {
+// Loads the day's file in the folder (when there), appends the entry, saves
+// the whole file. No folder is refused before anything is written.
+int appendEntry(const std::string& folder, const char* prefix, const Bytes& entry) {
+  if (folder.empty()) {
+    lib().lastError = kErrSaveFile;
+    return kRefused;
+  }
+  const std::string path = dayFile(folder, prefix);
   auto content = velmora::platform::readWholeFile(path);
   if (!content) {
     lib().lastError = kErrSaveFile;
@@ -45,13 +52,13 @@ Bytes cardAndName(Bytes card, const std::string& name) {
 int copyNameEntry(const std::string& folder, int card, const std::string& name) {
   Bytes entry;
   appendBe32(entry, card);
-  return appendEntry(dayFile(folder, "NKQ", true), cardAndName(entry, name));
+  return appendEntry(folder, "NKQ", cardAndName(entry, name));
 }
 
 int copyCardEntry(const std::string& folder, int card) {
   Bytes entry;
   appendBe32(entry, card);
-  return appendEntry(dayFile(folder, "HKQ", true), entry);
+  return appendEntry(folder, "HKQ", entry);
 }
 
 int copyOldNameEntry(const std::string& folder, int card, const std::string& name) {
@@ -63,7 +70,7 @@ int copyOldNameEntry(const std::string& folder, int card, const std::string& nam
     lib().lastError = kErrCheckData;
     return 1;
   }
-  return appendEntry(dayFile(folder, "NAM", false), cardAndName(entry, name));
+  return appendEntry(folder, "NAM", cardAndName(entry, name));
 }
 
 }  // namespace termlink::commands

@@ -34,25 +34,27 @@ int fail(int code, int result) {
 Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 int convertOldTypeFile(const std::string& folder, const std::string& name, std::size_t recordSize) {
-  const auto raw = readFile(folder + name);
+  const auto raw = readFile(inFolder(folder, name));
   if (!raw) return fail(kErrSaveFile, kFailedOld);
   std::string stem = name;
   if (endsWithNoCase(stem, ".DAT")) stem.erase(stem.size() - kExtensionSize);
-  const RecordPlace place{folder, folder + stem + ".TXT", lib().settings.ISOVERFILE == 0};
+  const RecordPlace place{withSeparator(folder), inFolder(folder, stem + ".TXT"), lib().settings.ISOVERFILE == 0};
   if (int failed = saveOldTypeRecords(bytesOf(*raw), recordSize, place, std::nullopt)) return fail(failed, kFailedOld);
   return 0;
 }
 
-int convertNewTypeFile(const std::string& path) {
+int convertNewTypeFile(const std::string& folder, const std::string& name) {
   const auto& settings = lib().settings;
-  const auto raw = readFile(path);
-  if (!raw || path.size() < kExtensionSize) return fail(kErrSaveFile, kFailedBin);
-  std::string p = settings.KQTXTPATH;
-  if (p.empty() || p.back() != '/') p += '/';
-  const auto folder = backupFolder(p, WhenMissing::Quiet);
-  if (!folder) return fail(kErrBackupFolder, kFailedBin);
+  // The text goes beside the file, its name the file's without the last four
+  // characters: a name without anything before them has no text file.
+  if (name.size() <= kExtensionSize) return fail(kErrSaveFile, kFailedBin);
+  const auto raw = readFile(inFolder(folder, name));
+  if (!raw) return fail(kErrSaveFile, kFailedBin);
+  const auto backups = backupFolder(withSeparator(settings.KQTXTPATH), WhenMissing::Quiet);
+  if (!backups) return fail(kErrBackupFolder, kFailedBin);
 
-  const RecordPlace place{"", path.substr(0, path.size() - kExtensionSize) + ".TXT", settings.ISOVERFILE == 0};
+  const RecordPlace place{"", inFolder(folder, name.substr(0, name.size() - kExtensionSize) + ".TXT"),
+                          settings.ISOVERFILE == 0};
   const auto kept = keptContent(place);
   if (!kept) return fail(kErrSaveFile, kFailedBin);
   const bool cut = settings.CARDLEN == 6;
@@ -64,7 +66,8 @@ int convertNewTypeFile(const std::string& path) {
                         machineText(punch.adjustedMachine())) + kLineEnd;
   }
   const std::string content = *kept + lines;
-  if (!writeFileVerified(place.recordFile, content) || !writeFile(backupName(*folder, "K", ".TXT"), content)) {
+  BackupNames names(*backups, "K");
+  if (!writeFileVerified(place.recordFile, content) || !names.write(".TXT", content, nullptr)) {
     return fail(kErrSaveFile, kFailedBin);
   }
   return 0;
@@ -75,16 +78,18 @@ int convertNewTypeFile(const std::string& path) {
 int convertRawFile(const std::string& folder, const std::string& name) {
   reloadSettings();
   const bool newType = endsWithNoCase(name, "BIN");
+  if (folder.empty()) return fail(kErrSaveFile, newType ? kFailedBin : kFailedOld);
   const auto recordSize = oldTypeRecordSize(lib().settings.CARDLEN);
   if (!recordSize) return fail(kErrCheckData, newType ? kFailedBin : kFailedOld);
-  return newType ? convertNewTypeFile(folder + name) : convertOldTypeFile(folder, name, *recordSize);
+  return newType ? convertNewTypeFile(folder, name) : convertOldTypeFile(folder, name, *recordSize);
 }
 
 int convertCanteenFile(const std::string& folder, const std::string& name) {
-  const auto backups = backupFolder(folder, WhenMissing::Quiet);
+  if (folder.empty()) return fail(kErrSaveFile, 1);
+  const auto backups = backupFolder(withSeparator(folder), WhenMissing::Quiet);
   if (!backups) return 1;
-  const std::string backup = backupName(*backups, "K", "_.TXT");
-  const auto raw = readFile(folder + name + ".DAT");
+  BackupNames names(*backups, "K");
+  const auto raw = readFile(inFolder(folder, name + ".DAT"));
   if (!raw) return fail(kErrSaveFile, 1);
   const auto data = std::span(reinterpret_cast<const std::uint8_t*>(raw->data()), raw->size());
   std::string lines;
@@ -98,7 +103,9 @@ int convertCanteenFile(const std::string& folder, const std::string& name) {
     at += kCanteenRecordSize;
   }
   if (lines.empty()) return 1;
-  if (!writeFileVerified(folder + name + ".TXT", lines) || !writeFile(backup, lines)) return fail(kErrSaveFile, 1);
+  if (!writeFileVerified(inFolder(folder, name + ".TXT"), lines) || !names.write("_.TXT", lines, nullptr)) {
+    return fail(kErrSaveFile, 1);
+  }
   return 0;
 }
 

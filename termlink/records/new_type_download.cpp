@@ -106,13 +106,21 @@ std::optional<std::uint32_t> receiveAndSave(Link* link, const Endpoint& endpoint
     return std::nullopt;
   }
   const std::uint32_t check = bigEndian(std::span(*end).subspan(kDataAt, 2));
-  acknowledge(link, frameSequence(*end));
   lib().cardWidthCode = (*end)[kWidthCodeAt];
+  // The acknowledgement lets the terminal count the records as taken: they
+  // are on disk first, or the terminal keeps them.
+  const RecordPlace place = downloadPlace();
+  const RawBackup kept = total < check ? RawBackup{} : keepRawRecords(raw, place, lib().dcMode);
+  if (!kept) {
+    lib().lastError = kept.failure;
+    return std::nullopt;
+  }
+  acknowledge(link, frameSequence(*end));
   if (total < check) {
     lib().lastError = kErrCheckData;
     return std::nullopt;
   }
-  if (int failed = saveNewTypeRecords(raw, downloadPlace(), cardWidthOfCode(lib().cardWidthCode), lib().dcMode)) {
+  if (int failed = saveNewTypeRecords(raw, kept, place, cardWidthOfCode(lib().cardWidthCode), lib().dcMode)) {
     lib().lastError = failed;
     return std::nullopt;
   }

@@ -3,11 +3,19 @@
 // P is the record folder (KQTXTPATH for downloads). The backup folder is
 // P + "DownBak"; a backup's name is a prefix ("K", or "DC" for new-type
 // downloads in DC mode), the local time as yyyymmddHHMMSS when the name is
-// made, and a suffix such as "_01.TXT".
+// made, and a tail such as "_01.TXT".
+//
+// A backup never replaces another one. When the name is taken (two downloads
+// in one second: two LAN terminals that are both machine 1, or two programs
+// downloading side by side), a counter goes before the extension:
+// K20261213125742_01.TXT, then K20261213125742_01-2.TXT, -3, ... The files of
+// one download (.BIN and .TXT, or .DAT and .TXT) keep one time and counter.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "termlink/record_location.h"
 
@@ -30,8 +38,30 @@ enum class WhenMissing { Quiet, TellOperator };
 // operator may then see the text of code -1.
 std::optional<std::string> backupFolder(const std::string& p, WhenMissing tell);
 
-// folder + "/" + prefix + the local time + suffix.
-std::string backupName(const std::string& folder, const std::string& prefix, const std::string& suffix);
+// The backup names of one download or conversion: one folder, prefix, time
+// (taken when made) and counter.
+class BackupNames {
+ public:
+  BackupNames(std::string folder, std::string prefix);
+
+  // folder + "/" + prefix + time + the tail, the counter ("-2", "-3", ...;
+  // none at first) put before the tail's extension.
+  std::string path(const std::string& tail) const;
+
+  // Writes a new backup under `tail`, never over an existing file: when the
+  // name is taken, moves on to the next counter (also when a name of
+  // `partners`, the tails of files still to come, is taken at that counter,
+  // so that they can follow on the same one). The path, or nothing with the
+  // reason in `failure` (when given); a failed write leaves no file behind.
+  std::optional<std::string> write(const std::string& tail, std::string_view content, std::string* failure,
+                                   const std::vector<std::string>& partners = {});
+
+ private:
+  std::string folder_;
+  std::string prefix_;
+  std::string time_;
+  int counter_ = 1;
+};
 
 // The operator sees "系统错误 : " and the reason; gives -9.
 int systemError(const std::string& reason);
@@ -39,9 +69,5 @@ int systemError(const std::string& reason);
 // The record file's lines to keep: its content when appending to an
 // existing file, else nothing. Fails (nothing) when the file cannot be read.
 std::optional<std::string> keptContent(const RecordPlace& place);
-
-// Writes a backup (in one piece, replacing any file of that name); -9 after
-// telling the operator when it fails, else 0.
-int writeBackup(const std::string& path, const std::string& content);
 
 }  // namespace termlink::records
