@@ -9,27 +9,12 @@
 #include <regex>
 
 #include "machine/tx_error.h"
+#include "platform/tests/full_disk.h"
 #include "rb20_fixture.h"
 
 namespace {
 
-// Files may not grow beyond `bytes` while this lives.
-class FullDisk {
- public:
-  explicit FullDisk(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    ::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved_;
-    limited.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FullDisk() { ::setrlimit(RLIMIT_FSIZE, &saved_); }
-  FullDisk(const FullDisk&) = delete;
-  FullDisk& operator=(const FullDisk&) = delete;
-
- private:
-  rlimit saved_{};
-};
+using velmora::testing::FullDisk;
 
 class Rb20UnsavedRecords : public Rb20Fixture {};
 

@@ -50,16 +50,6 @@ std::string stampIn(int offset) {
   return text;
 }
 
-std::vector<std::string> namesIn(const std::string& folder, const std::string& pattern) {
-  std::vector<std::string> names;
-  if (!std::filesystem::is_directory(folder)) return names;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) {
-    const auto name = e.path().filename().string();
-    if (std::regex_match(name, std::regex(pattern))) names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 std::string regexOf(const std::string& text) { return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)"); }
 

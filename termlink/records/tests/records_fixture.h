@@ -8,9 +8,6 @@
 // every download, so a test may change it between calls.
 #pragma once
 
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,6 +22,7 @@
 #include <vector>
 
 #include "loaded_library.h"
+#include "platform/tests/full_disk.h"
 #include "sim/card/card_terminal.h"
 #include "sim/card/pty_line.h"
 #include "sim/card/punches.h"
@@ -60,6 +58,18 @@ struct HookLog {
  private:
   static std::vector<std::string>& log(void* self) { return static_cast<HookLog*>(self)->progress; }
 };
+
+// Names in a folder matching the pattern, sorted; none when it is missing.
+inline std::vector<std::string> namesIn(const std::string& folder, const std::string& pattern) {
+  std::vector<std::string> names;
+  if (!std::filesystem::is_directory(folder)) return names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    const auto name = e.path().filename().string();
+    if (std::regex_match(name, std::regex(pattern))) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 class RecordsFixture : public ::testing::Test {
  protected:
@@ -143,17 +153,7 @@ class RecordsFixture : public ::testing::Test {
   std::string recordFile(const char* name = "KQREC.TXT") { return readText(home() + name); }
 
   // Names in DownBak matching the pattern, sorted.
-  std::vector<std::string> backups(const std::string& pattern = ".*") {
-    std::vector<std::string> names;
-    const std::string folder = home() + "DownBak";
-    if (!std::filesystem::is_directory(folder)) return names;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) {
-      const auto name = e.path().filename().string();
-      if (std::regex_match(name, std::regex(pattern))) names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> backups(const std::string& pattern = ".*") { return namesIn(home() + "DownBak", pattern); }
   std::string backup(const std::string& name) { return readText(home() + "DownBak/" + name); }
   void clearBackups() { std::filesystem::remove_all(home() + "DownBak"); }
 
@@ -180,23 +180,7 @@ class RecordsFixture : public ::testing::Test {
   std::optional<LoadedLibrary> lib_;
 };
 
-// The disk fills up beyond `bytes` (of any one file) while this lives.
-class FullDisk {
- public:
-  explicit FullDisk(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    ::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved_;
-    limited.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FullDisk() { ::setrlimit(RLIMIT_FSIZE, &saved_); }
-  FullDisk(const FullDisk&) = delete;
-  FullDisk& operator=(const FullDisk&) = delete;
-
- private:
-  rlimit saved_{};
-};
+using velmora::testing::FullDisk;
 
 // Punches whose lines tests spell out: card 54321 at 2007-04-18 08:05:30,
 // card 12345 at 2012-11-30 17:59 with flag 0x80, card 7 at 2015-01-02 00:00:59
