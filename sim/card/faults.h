@@ -39,12 +39,14 @@ struct Faults {
   // or not sent at all; a count that announces 65536 records more than the
   // terminal then sends; a data frame sent once with a wrong check byte once
   // k records went out (the host's 0x15 brings it again intact); a data frame
-  // without data in place of the next one.
+  // without data in place of the next one; a data frame that leaves one byte
+  // at a time, kPieceGap apart.
   FaultCounter garbled_count_frames;
   FaultCounter missing_count_frames;
   FaultCounter inflated_counts;
   FaultAfter garbled_frame_after_records;
   FaultCounter empty_data_frames;
+  FaultCounter dripped_data_frames;
 
   void clear();
 };

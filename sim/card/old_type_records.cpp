@@ -126,7 +126,11 @@ bool OldTypeRecordDialogue::advance(CardTerminal& terminal, LineOutput& out, std
     Bytes frame = send(next_number_++, data);
     check_value_ = static_cast<std::uint16_t>(check_value_ + last_frame_.back());
     if (faults.garbled_frame_after_records.due(next_record_)) frame.back() ^= 0xFF;
-    out.add(frame);
+    if (faults.dripped_data_frames.take()) {
+      for (const std::uint8_t byte : frame) out.add_after_gap(ByteView(&byte, 1));
+    } else {
+      out.add(frame);
+    }
     step_ = Step::DataSent;
     return true;
   }

@@ -69,4 +69,21 @@ TEST_F(OldTypeDownloadFaults, FailuresKeepTheFileAndTheTerminalsRecords) {
   }
 }
 
+// A terminal that drips a frame one byte every 50 ms restarts the quiet
+// timer with every byte; the read still ends at its overall limit (a frame of
+// 258 bytes would take 13 s to arrive).
+TEST_F(OldTypeDownloadFaults, ADripOfBytesEndsEachReadAtItsLimit) {
+  start(0);
+  const Target t{false, false};
+  writeText(home() + "KQREC.TXT", kEarlier);
+  store(t, velsim::generate_punches(42, 2));
+  terminal(t).faults().dripped_data_frames.arm(10);
+  const auto begun = std::chrono::steady_clock::now();
+  EXPECT_EQ(call(t, "_DOWNLOADS"), -1);
+  EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(13));
+  EXPECT_EQ(lastError(), TERMLINK_ERR_RECEIVE_TIMEOUT);
+  EXPECT_EQ(recordFile(), kEarlier);
+  EXPECT_EQ(storedCount(t), 42u);
+}
+
 }  // namespace
