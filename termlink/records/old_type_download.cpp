@@ -182,8 +182,17 @@ OldTypeDownload downloadOldType(const Endpoint& endpoint) {
     lib().lastError = kErrCheckData;
     return {};
   }
-  Link* link = openLink(endpoint);
+  return downloadOldTypeOn(openLink(endpoint), endpoint);
+}
+
+OldTypeDownload downloadOldTypeOn(Link* link, const Endpoint& endpoint) {
   if (link == nullptr) return {};
+  const auto recordSize = oldTypeRecordSize(lib().settings.CARDLEN);
+  if (!recordSize) {
+    closeLink(link);
+    lib().lastError = kErrCheckData;
+    return {};
+  }
   try {
     const auto result = converse(link, endpoint, *recordSize);
     closeLink(link);

@@ -27,4 +27,8 @@ struct OldTypeDownload {
 // A CARDLEN other than 6 or 10 fails with -5 before any conversation.
 OldTypeDownload downloadOldType(const Endpoint& endpoint);
 
+// The same conversation on a link already open (the current one), with the
+// settings as last read; closes the link.
+OldTypeDownload downloadOldTypeOn(Link* link, const Endpoint& endpoint);
+
 }  // namespace termlink::records

@@ -207,7 +207,9 @@ TEST_F(Rosters, TextsUpToWhatAFrameCarriesAndNoFurther) {
                            ? call(c.target, "_SENDVOICE", 1, 2, 77, 1, 1, 1, 1, 0, 0, 1, 2, 0, 0, text.c_str())
                            : call(c.target, "_SENDNAME", 0x1234, text.c_str());
     EXPECT_EQ(result, c.result);
-    if (c.result != 0) EXPECT_EQ(received(c.target).size(), before) << "nothing sent";
+    if (c.result != 0) {
+      EXPECT_EQ(received(c.target).size(), before) << "nothing sent";
+    }
   }
 }
 

@@ -1,0 +1,37 @@
+// The new-type download's whole read path (status reply, count frame,
+// record frames with their retransmissions and repetitions, end frame, the
+// record decoders and the record files) on replies made of the input.
+//
+// Input: one options byte (bit 0: DC mode, bit 1: a serial line rather than
+// a TCP connection, bit 2: selector 0 rather than 1), then the terminal's
+// replies (see terminal_bytes.h). With VELFUZZ_TRACE set, each input's
+// outcome is printed (for making seeds).
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+
+#include "fuzz/terminal_bytes.h"
+#include "termlink/library_state.h"
+#include "termlink/records/new_type_download.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  velfuzz::prepareHostFolder();
+  const std::uint8_t options = data[0];
+  const bool serial = options & 2;
+  velfuzz::TerminalBytes terminal(std::span(data + 1, size - 1));
+  auto& lib = termlink::lib();
+  lib.links.setCurrent(terminal.link(serial ? velmora::link::LinkKind::Serial : velmora::link::LinkKind::Tcp));
+  lib.dcMode = options & 1;
+  const auto endpoint = serial ? termlink::Endpoint::serial(1, 1) : termlink::Endpoint::network("127.0.0.1");
+  const auto result = termlink::records::downloadNewType(endpoint, options & 4 ? 0 : 1);
+  if (std::getenv("VELFUZZ_TRACE"))
+    std::fprintf(stderr, "started %d saved %d last error %d\n", result.started, result.saved ? int(*result.saved) : -1,
+                 lib.lastError);
+  lib.links.setCurrent(nullptr);  // closed before the terminal goes
+  lib.dcMode = false;
+  velfuzz::clearHostFolder();
+  return 0;
+}
