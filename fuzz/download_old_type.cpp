@@ -20,20 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   velfuzz::prepareHostFolder();
   const std::uint8_t options = data[0];
-  const bool serial = options & 2;
   velfuzz::TerminalBytes terminal(std::span(data + 1, size - 1));
   auto& lib = termlink::lib();
   termlink::reloadSettings();
   lib.settings.CARDLEN = options & 4 ? 10 : 6;
-  lib.dcMode = options & 1;
-  auto* link =
-      lib.links.setCurrent(terminal.link(serial ? velmora::link::LinkKind::Serial : velmora::link::LinkKind::Tcp));
-  const auto endpoint = serial ? termlink::Endpoint::serial(1, 1) : termlink::Endpoint::network("127.0.0.1");
-  const auto result = termlink::records::downloadOldTypeOn(link, endpoint);
+  const auto endpoint = velfuzz::beginDownload(terminal, options & 2, options & 1);
+  const auto result = termlink::records::downloadOldTypeOn(termlink::currentLink(), endpoint);
   if (std::getenv("VELFUZZ_TRACE"))
     std::fprintf(stderr, "saved %d count %d last error %d\n", result.saved, result.count, lib.lastError);
-  lib.links.setCurrent(nullptr);  // closed before the terminal goes
-  lib.dcMode = false;
-  velfuzz::clearHostFolder();
+  velfuzz::endDownload();
   return 0;
 }

@@ -14,6 +14,20 @@
 
 namespace velfuzz {
 
+termlink::Endpoint beginDownload(TerminalBytes& terminal, bool serial, bool dcMode) {
+  auto& lib = termlink::lib();
+  lib.links.setCurrent(terminal.link(serial ? velmora::link::LinkKind::Serial : velmora::link::LinkKind::Tcp));
+  lib.dcMode = dcMode;
+  return serial ? termlink::Endpoint::serial(1, 1) : termlink::Endpoint::network("127.0.0.1");
+}
+
+void endDownload() {
+  auto& lib = termlink::lib();
+  lib.links.setCurrent(nullptr);
+  lib.dcMode = false;
+  clearHostFolder();
+}
+
 const std::string& hostFolder() { return scratchFolder(); }
 
 void prepareHostFolder() {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/link/link.h"
+#include "termlink/link.h"
 
 namespace velfuzz {
 
@@ -32,6 +33,15 @@ const std::string& hostFolder();
 
 // Removes what an input left in the host folder (record files, backups).
 void clearHostFolder();
+
+class TerminalBytes;
+
+// A download's conversation on the terminal: its link becomes the library's
+// current one, on a serial line or over TCP, with DC mode as asked; the
+// endpoint the library believes it talks to.
+termlink::Endpoint beginDownload(TerminalBytes& terminal, bool serial, bool dcMode);
+// Closes the link before the terminal goes, and clears what the input left.
+void endDownload();
 
 class TerminalBytes final : public velmora::link::LinkTap {
  public:

@@ -29,19 +29,19 @@ struct SerialTerminal {
 };
 
 // "new:1"
-SerialTerminal serial_terminal(std::string_view spec) {
-  const auto colon = spec.find(':');
+SerialTerminal serial_terminal(std::string_view device_text) {
+  const auto colon = device_text.find(':');
   if (colon == std::string_view::npos) {
-    throw UsageError("serial terminal must be KIND:NUMBER, not '" + std::string(spec) + "'");
+    throw UsageError("serial terminal must be KIND:NUMBER, not '" + std::string(device_text) + "'");
   }
-  const auto number = spec.substr(colon + 1);
+  const auto number = device_text.substr(colon + 1);
   unsigned machine = 0;
   const auto end = number.data() + number.size();
   const auto [stop, error] = std::from_chars(number.data(), end, machine);
   if (number.empty() || error != std::errc{} || stop != end || machine < 1 || machine > 255) {
-    throw UsageError("machine number must be 1..255 in '" + std::string(spec) + "'");
+    throw UsageError("machine number must be 1..255 in '" + std::string(device_text) + "'");
   }
-  return {generation(spec.substr(0, colon), spec), static_cast<std::uint8_t>(machine)};
+  return {generation(device_text.substr(0, colon), device_text), static_cast<std::uint8_t>(machine)};
 }
 
 std::vector<RecordFileEntry> record_file_entries(const std::optional<std::string>& file) {
@@ -102,26 +102,26 @@ class CardFamily : public Family {
   std::string_view name() const override { return "card"; }
   std::uint16_t tcp_port() const override { return card::wire::kLanPort; }
 
-  unsigned serial_device_address(std::string_view spec) const override {
-    return serial_terminal(spec).machine_number;
+  unsigned serial_device_address(std::string_view device_text) const override {
+    return serial_terminal(device_text).machine_number;
   }
 
-  void check_lan_device(std::string_view spec) const override { generation(spec, spec); }
+  void check_lan_device(std::string_view device_text) const override { generation(device_text, device_text); }
 
-  std::unique_ptr<DeviceGroup> serial_devices(const std::vector<std::string>& specs,
+  std::unique_ptr<DeviceGroup> serial_devices(const std::vector<std::string>& device_texts,
                                               const Options& options) const override {
     const auto from_file = record_file_entries(options.record_file);
     std::vector<std::shared_ptr<CardTerminal>> terminals;
-    for (const auto& spec : specs) {
-      const auto choice = serial_terminal(spec);
+    for (const auto& device_text : device_texts) {
+      const auto choice = serial_terminal(device_text);
       terminals.push_back(terminal(options, choice.generation, choice.machine_number, from_file));
     }
     return std::make_unique<CardTerminals>(std::move(terminals));
   }
 
-  std::unique_ptr<DeviceGroup> lan_device(std::string_view spec, const Options& options) const override {
+  std::unique_ptr<DeviceGroup> lan_device(std::string_view device_text, const Options& options) const override {
     const auto from_file = record_file_entries(options.record_file);
-    return std::make_unique<CardTerminals>(terminal(options, generation(spec, spec), 1, from_file));
+    return std::make_unique<CardTerminals>(terminal(options, generation(device_text, device_text), 1, from_file));
   }
 };
 

@@ -36,13 +36,13 @@ class Family {
   virtual std::uint16_t tcp_port() const = 0;
   // Checks one device of a --serial line and returns its address on the line.
   // Throws UsageError.
-  virtual unsigned serial_device_address(std::string_view spec) const = 0;
+  virtual unsigned serial_device_address(std::string_view device_text) const = 0;
   // Checks the device of a --lan endpoint. Throws UsageError.
-  virtual void check_lan_device(std::string_view spec) const = 0;
-  // Specs checked before; throws std::runtime_error for what cannot be set up.
-  virtual std::unique_ptr<DeviceGroup> serial_devices(const std::vector<std::string>& specs,
+  virtual void check_lan_device(std::string_view device_text) const = 0;
+  // Texts checked before; throws std::runtime_error for what cannot be set up.
+  virtual std::unique_ptr<DeviceGroup> serial_devices(const std::vector<std::string>& device_texts,
                                                       const Options& options) const = 0;
-  virtual std::unique_ptr<DeviceGroup> lan_device(std::string_view spec, const Options& options) const = 0;
+  virtual std::unique_ptr<DeviceGroup> lan_device(std::string_view device_text, const Options& options) const = 0;
 };
 
 class FamilyRegistry {

@@ -44,7 +44,7 @@ std::vector<DeviceOption> serial_line(std::string_view text, const FamilyRegistr
   std::set<unsigned> addresses;
   for (const auto item : split(text, ',')) {
     devices.push_back(device(item, families));
-    const auto address = families.find(devices.back().family)->serial_device_address(devices.back().spec);
+    const auto address = families.find(devices.back().family)->serial_device_address(devices.back().text);
     if (devices.back().family != devices.front().family) {
       throw UsageError("the devices of one serial line are of one family, not so in '" + std::string(text) + "'");
     }
@@ -66,7 +66,7 @@ LanOption lan_endpoint(std::string_view text, const FamilyRegistry& families) {
     throw UsageError("LAN address must lie in 127.0.0.0/8, not '" + std::string(address) + "'");
   }
   auto chosen = device(text.substr(equals + 1), families);
-  families.find(chosen.family)->check_lan_device(chosen.spec);
+  families.find(chosen.family)->check_lan_device(chosen.text);
   return {std::string(address), std::move(chosen)};
 }
 
@@ -161,7 +161,7 @@ std::string usage() {
          "               [--ports-ini FILE] [--seconds N] [--quiet]\n"
          "               [--records N] [--record-file FILE] [--card-length 6|10] [--pace BAUD]\n"
          "               [--punch-every SECONDS] [--dump-json FILE]\n"
-         "  DEVICE is [FAMILY:]SPEC; FAMILY is card (the default), whose SPEC is KIND:NUMBER\n"
+         "  DEVICE is [FAMILY:]TERMINAL; FAMILY is card (the default), whose TERMINAL is KIND:NUMBER\n"
          "  on a serial line and KIND on a LAN endpoint: KIND is new or old, NUMBER the\n"
          "  machine number 1..255 on that serial line (e.g. new:1 or card:new:1).\n"
          "  Each --serial opens one pseudo-terminal line (COM1, COM2, ... in order);\n"

@@ -1,6 +1,6 @@
-// Command line of termsim. Devices are named FAMILY:SPEC, the family being
+// Command line of termsim. Devices are named FAMILY:TERMINAL, the family being
 // optional (the first registered family, card terminals, by default); each
-// family checks its own SPEC.
+// family checks its own TERMINAL text.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +20,7 @@ class FamilyRegistry;
 // {"card", "new:1"}, "card:new:1" the same.
 struct DeviceOption {
   std::string family;
-  std::string spec;
+  std::string text;
   friend bool operator==(const DeviceOption&, const DeviceOption&) = default;
 };
 

@@ -18,16 +18,16 @@ LineProtocolFactory sessions_of(DeviceGroup& devices) {
 
 Simulation::Simulation(const Options& options, const FamilyRegistry& families) {
   for (const auto& line : options.serial_lines) {
-    std::vector<std::string> specs;
-    for (const auto& device : line) specs.push_back(device.spec);
+    std::vector<std::string> device_texts;
+    for (const auto& device : line) device_texts.push_back(device.text);
     SerialLine& made = lines_.emplace_back();
-    made.devices = families.find(line.front().family)->serial_devices(specs, options);
+    made.devices = families.find(line.front().family)->serial_devices(device_texts, options);
     made.transport = std::make_unique<PtyTransport>(sessions_of(*made.devices), options.pace_baud);
   }
   for (const auto& lan : options.lan_endpoints) {
     const auto& family = *families.find(lan.device.family);
     LanEndpoint& made = endpoints_.emplace_back();
-    made.devices = family.lan_device(lan.device.spec, options);
+    made.devices = family.lan_device(lan.device.text, options);
     made.transport = std::make_unique<TcpTransport>(lan.address, family.tcp_port(), sessions_of(*made.devices));
   }
   if (options.punch_every) puncher_ = std::thread([this, s = *options.punch_every] { punch_regularly(s); });

@@ -84,12 +84,12 @@ class BellFamily : public Family {
  public:
   std::string_view name() const override { return "bell"; }
   std::uint16_t tcp_port() const override { return 2000; }
-  unsigned serial_device_address(std::string_view spec) const override {
-    if (spec.empty() || spec.find_first_not_of("0123456789") != std::string_view::npos) throw UsageError("bell:N");
-    return static_cast<unsigned>(std::stoul(std::string(spec)));
+  unsigned serial_device_address(std::string_view device_text) const override {
+    if (device_text.empty() || device_text.find_first_not_of("0123456789") != std::string_view::npos) throw UsageError("bell:N");
+    return static_cast<unsigned>(std::stoul(std::string(device_text)));
   }
-  void check_lan_device(std::string_view spec) const override {
-    if (!spec.empty()) throw UsageError("a LAN bell takes no spec");
+  void check_lan_device(std::string_view device_text) const override {
+    if (!device_text.empty()) throw UsageError("a LAN bell takes no text");
   }
   std::unique_ptr<DeviceGroup> serial_devices(const std::vector<std::string>&, const Options&) const override {
     return nullptr;
