@@ -2,9 +2,14 @@
 // they count).
 #pragma once
 
+#include <chrono>
+
 #include "sim/core/fault_counters.h"
 
 namespace velsim {
+
+// How far apart the bytes of a dripped frame leave.
+inline constexpr auto kDripGap = std::chrono::milliseconds(100);
 
 struct Faults {
   // Wake-ups addressed to the terminal that it neither answers nor acts on.
@@ -35,18 +40,22 @@ struct Faults {
   // The terminal drops a LAN connection in the middle of a download; on a
   // serial line it falls silent.
   FaultAfter hang_up_after_records;
-  // Old-type downloads: the count frame replaced by sixteen bytes of garbage,
-  // or not sent at all; a count that announces 65536 records more than the
-  // terminal then sends; a data frame sent once with a wrong check byte once
-  // k records went out (the host's 0x15 brings it again intact); a data frame
-  // without data in place of the next one; a data frame that leaves one byte
-  // at a time, kPieceGap apart.
-  FaultCounter garbled_count_frames;
-  FaultCounter missing_count_frames;
+  // Downloads of both generations: a count that announces more records than
+  // the terminal then sends (new-type: one more; old-type: 65536 more); the
+  // record (old-type: data) frame that follows k records sent once with a
+  // wrong check byte (a resend, asked for by a retransmission request or
+  // 0x15, comes intact); stray bytes, a gap before the next record or data
+  // frame; a record or data frame that leaves one byte at a time, kDripGap
+  // apart.
   FaultCounter inflated_counts;
   FaultAfter garbled_frame_after_records;
-  FaultCounter empty_data_frames;
+  FaultCounter garbage_between_frames;
   FaultCounter dripped_data_frames;
+  // Old-type downloads: the count frame replaced by sixteen bytes of garbage,
+  // or not sent at all; a data frame without data in place of the next one.
+  FaultCounter garbled_count_frames;
+  FaultCounter missing_count_frames;
+  FaultCounter empty_data_frames;
 
   void clear();
 };

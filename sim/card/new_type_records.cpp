@@ -5,6 +5,7 @@
 #include <string>
 
 #include "sim/card/new_type_link.h"
+#include "sim/card/record_frame_delivery.h"
 #include "sim/core/diagnostics.h"
 
 namespace velsim {
@@ -49,6 +50,8 @@ Bytes realtime_body(const TerminalState& s, const PunchRecord& punch) {
 struct DownloadStep {
   std::optional<Bytes> repeat{};  // the last record frame, sent once more as it was
   std::optional<Bytes> body{};    // the next frame
+  bool record = false;            // the next frame is a record frame
+  bool garbled = false;           // ... sent once with a wrong checksum
   bool hang_up = false;
   bool stray = false;             // an acknowledgement of anything but the last frame
 };
@@ -66,6 +69,7 @@ DownloadStep next_step(TerminalState& s, Faults& faults, std::uint8_t sequence) 
   if (after_record) ++d.acknowledged;
   if (faults.hang_up_after_records.due(d.acknowledged)) {
     d = {};
+    s.records.silent = true;  // a serial line cannot be dropped: the terminal falls silent
     return {.hang_up = true};
   }
   if (faults.silence_after_records.due(d.acknowledged)) {
@@ -77,6 +81,8 @@ DownloadStep next_step(TerminalState& s, Faults& faults, std::uint8_t sequence) 
   if (after_record && faults.repeated_record_frames.take()) step.repeat = s.last_frame;
   if (d.acknowledged < d.chosen.size()) {
     step.body = record_body(s, d.chosen[d.acknowledged]);
+    step.record = true;
+    step.garbled = faults.garbled_frame_after_records.due(d.acknowledged);
     d.awaiting = Awaiting::RecordAck;
   } else {
     step.body = end_body(s, faults.wrong_check_values.take());
@@ -108,7 +114,8 @@ Reply download_records(CardTerminal& terminal, const CommandFrame& command) {
     d = {};
     d.chosen = s.records.selection(command.sub == kSelectNewRecords);
     d.awaiting = Awaiting::CountAck;
-    const auto count = be32(static_cast<std::uint32_t>(d.chosen.size()));
+    const auto announced = d.chosen.size() + (terminal.faults().inflated_counts.take() ? 1 : 0);
+    const auto count = be32(static_cast<std::uint32_t>(announced));
     return {status_body(kStatusDone), record_frame_body(RecordFrameKind::Count, card_width_code(s), count)};
   });
 }
@@ -134,8 +141,13 @@ void continue_download(CardTerminal& terminal, std::uint8_t sequence, LineOutput
   if (step.stray) note(where, "acknowledgement of frame " + std::to_string(sequence) + " while a download awaits another");
   if (step.repeat) out.add(*step.repeat);
   if (step.body) {
-    const auto frame = send_new_type_frame(terminal, *step.body);
-    step.repeat ? out.add_after_gap(frame) : out.add(frame);
+    auto frame = send_new_type_frame(terminal, *step.body);
+    if (step.garbled) frame.back() ^= 0xFF;
+    if (step.record) {
+      deliver_record_frame(terminal.faults(), frame, out);
+    } else {
+      step.repeat ? out.add_after_gap(frame) : out.add(frame);
+    }
   }
   if (step.hang_up) out.hang_up = true;
 }

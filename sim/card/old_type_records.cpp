@@ -4,6 +4,7 @@
 #include <string>
 
 #include "sim/card/checksums.h"
+#include "sim/card/record_frame_delivery.h"
 #include "sim/card/wire.h"
 #include "sim/core/diagnostics.h"
 
@@ -126,11 +127,7 @@ bool OldTypeRecordDialogue::advance(CardTerminal& terminal, LineOutput& out, std
     Bytes frame = send(next_number_++, data);
     check_value_ = static_cast<std::uint16_t>(check_value_ + last_frame_.back());
     if (faults.garbled_frame_after_records.due(next_record_)) frame.back() ^= 0xFF;
-    if (faults.dripped_data_frames.take()) {
-      for (const std::uint8_t byte : frame) out.add_after_gap(ByteView(&byte, 1));
-    } else {
-      out.add(frame);
-    }
+    deliver_record_frame(faults, frame, out);
     step_ = Step::DataSent;
     return true;
   }

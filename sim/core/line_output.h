@@ -1,6 +1,6 @@
 // What the terminals on a line send back for one chunk of host bytes.
 //
-// The output comes in pieces that leave one after another, kPieceGap apart:
+// The output comes in pieces that leave one after another, `gap` apart:
 // a terminal that answers one command with several frames (a status reply,
 // then a count or record frame) pauses between them, so the host, which reads
 // whatever has arrived, takes each frame on its own. After the last piece the
@@ -20,6 +20,8 @@ inline constexpr auto kPieceGap = std::chrono::milliseconds(50);
 struct LineOutput {
   std::vector<Bytes> pieces;
   bool hang_up = false;
+  // Between two pieces; a terminal dripping a frame byte by byte waits longer.
+  std::chrono::milliseconds gap = kPieceGap;
 
   // Appends to the last piece.
   void add(ByteView bytes);

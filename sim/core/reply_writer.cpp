@@ -52,7 +52,7 @@ bool send_output(int fd, Channel channel, const LineOutput& output, LinePacer& p
   using Clock = LinePacer::Clock;
   auto earliest = Clock::now();
   for (std::size_t i = 0; i < output.pieces.size(); ++i) {
-    if (i > 0) earliest = Clock::now() + kPieceGap;
+    if (i > 0) earliest = Clock::now() + output.gap;
     const auto& piece = output.pieces[i];
     if (stop.wait_until(pacer.sent_by(piece.size(), earliest))) return false;
     if (!send_reply(fd, channel, piece, where)) return false;

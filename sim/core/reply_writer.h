@@ -17,7 +17,7 @@ enum class Channel { Tty, Socket };
 // or does not drain the line.
 bool send_reply(int fd, Channel channel, ByteView bytes, std::string_view where);
 
-// Sends the pieces of an output one after another, kPieceGap apart, each
+// Sends the pieces of an output one after another, its gap apart, each
 // once the pacer lets it go. False when the stop event came first or the
 // peer is gone.
 bool send_output(int fd, Channel channel, const LineOutput& output, LinePacer& pacer, const StopEvent& stop,

@@ -108,18 +108,20 @@ std::optional<std::uint32_t> receiveAndSave(Link* link, const Endpoint& endpoint
   const std::uint32_t check = bigEndian(std::span(*end).subspan(kDataAt, 2));
   lib().cardWidthCode = (*end)[kWidthCodeAt];
   // The acknowledgement lets the terminal count the records as taken: they
-  // are on disk first, or the terminal keeps them.
+  // are on disk first, or the terminal keeps them. Records that fail the
+  // check are not taken either: unacknowledged, they come again with the
+  // next download of new records.
+  if (total < check) {
+    lib().lastError = kErrCheckData;
+    return std::nullopt;
+  }
   const RecordPlace place = downloadPlace();
-  const RawBackup kept = total < check ? RawBackup{} : keepRawRecords(raw, place, lib().dcMode);
+  const RawBackup kept = keepRawRecords(raw, place, lib().dcMode);
   if (!kept) {
     lib().lastError = kept.failure;
     return std::nullopt;
   }
   acknowledge(link, frameSequence(*end));
-  if (total < check) {
-    lib().lastError = kErrCheckData;
-    return std::nullopt;
-  }
   if (int failed = saveNewTypeRecords(raw, kept, place, cardWidthOfCode(lib().cardWidthCode), lib().dcMode)) {
     lib().lastError = failed;
     return std::nullopt;

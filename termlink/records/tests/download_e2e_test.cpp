@@ -235,10 +235,7 @@ TEST_F(DownloadTest, WrongCheckValueSavesNothingAndTheTerminalKeepsItsRecords) {
     EXPECT_FALSE(std::filesystem::exists(home() + "KQREC.TXT"));
     EXPECT_TRUE(backups().empty());
     EXPECT_EQ(storedCount(t), 3u);
-    EXPECT_EQ(call(t, "_DOWNAllDATA", 0), t.newType ? 3 : -1);
-    if (!t.newType) {
-      EXPECT_EQ(call(t, "_DOWNLOADS"), 3) << "the next download gets them all";
-    }
+    EXPECT_EQ(call(t, "_DOWNLOADS"), 3) << "the next download of new records gets them all";
     std::filesystem::remove(home() + "KQREC.TXT");
     clearBackups();
     terminal(t).update([](velsim::TerminalState& s) { s.records.clear(); });

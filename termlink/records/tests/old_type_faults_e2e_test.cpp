@@ -69,9 +69,9 @@ TEST_F(OldTypeDownloadFaults, FailuresKeepTheFileAndTheTerminalsRecords) {
   }
 }
 
-// A terminal that drips a frame one byte every 50 ms restarts the quiet
+// A terminal that drips a frame one byte every 100 ms restarts the quiet
 // timer with every byte; the read still ends at its overall limit (a frame of
-// 258 bytes would take 13 s to arrive).
+// 245 bytes would take 25 s to arrive).
 TEST_F(OldTypeDownloadFaults, ADripOfBytesEndsEachReadAtItsLimit) {
   start(0);
   const Target t{false, false};
