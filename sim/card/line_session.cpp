@@ -11,38 +11,20 @@
 namespace velsim {
 namespace wire = card::wire;
 
-namespace {
-constexpr std::size_t kSkippedBytesShown = 64;
-}  // namespace
-
 LineSession::LineSession(std::vector<std::shared_ptr<CardTerminal>> terminals, Addressing addressing,
                          std::string where)
     : terminals_(std::move(terminals), [](const CardTerminal& t) { return unsigned{t.machine_number()}; }),
       addressing_(addressing),
-      where_(std::move(where)) {
+      where_(where),
+      stream_(std::move(where)) {
   if (addressing_ == Addressing::Lan && terminals_.all().size() != 1) {
     throw std::invalid_argument("a LAN endpoint serves exactly one terminal");
   }
 }
 
 LineOutput LineSession::answer(ByteView input) {
-  append(pending_, input);
   LineOutput out;
-  std::size_t pos = 0;
-  while (pos < pending_.size()) {
-    const auto rest = ByteView(pending_).subspan(pos);
-    const auto step = take_frame(rest, out);
-    if (step.wait) break;
-    if (step.consumed == 0) {
-      skipped_.push_back(rest[0]);
-      ++pos;
-      continue;
-    }
-    report_skipped();
-    pos += step.consumed;
-  }
-  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(pos));
-  report_skipped();
+  stream_.feed(input, [&](ByteView rest) { return take_frame(rest, out); });
   return out;
 }
 
@@ -62,7 +44,7 @@ LineOutput LineSession::unprompted() {
   return out;
 }
 
-LineSession::Step LineSession::take_frame(ByteView rest, LineOutput& out) {
+FrameStep LineSession::take_frame(ByteView rest, LineOutput& out) {
   const auto wake = scan_wake_frame(rest);
   if (wake.status == ScanStatus::NeedMore) return {.wait = true};
   if (wake.status == ScanStatus::Match) {
@@ -73,7 +55,7 @@ LineSession::Step LineSession::take_frame(ByteView rest, LineOutput& out) {
   return active_->generation() == Generation::NewType ? take_new_type(rest, out) : take_old_type(rest, out);
 }
 
-LineSession::Step LineSession::take_new_type(ByteView rest, LineOutput& out) {
+FrameStep LineSession::take_new_type(ByteView rest, LineOutput& out) {
   const auto scan = scan_new_frame(rest);
   switch (scan.status) {
     case ScanStatus::NeedMore:
@@ -90,7 +72,7 @@ LineSession::Step LineSession::take_new_type(ByteView rest, LineOutput& out) {
   return {};
 }
 
-LineSession::Step LineSession::take_old_type(ByteView rest, LineOutput& out) {
+FrameStep LineSession::take_old_type(ByteView rest, LineOutput& out) {
   if (old_.in_record_dialogue() && (rest[0] == wire::kAck || rest[0] == wire::kNak)) {
     old_.on_control(*active_, rest[0], out, where_);
     return {.consumed = 1};
@@ -149,14 +131,6 @@ Bytes LineSession::on_wake(const WakeFrame& wake) {
 CardTerminal* LineSession::addressed(std::uint8_t address) const {
   if (addressing_ == Addressing::Lan) return address == wire::kLanAddress ? terminals_.all().front().get() : nullptr;
   return terminals_.addressed(address);
-}
-
-void LineSession::report_skipped() {
-  if (skipped_.empty()) return;
-  const auto shown = ByteView(skipped_).first(std::min(skipped_.size(), kSkippedBytesShown));
-  note(where_, "skipped " + std::to_string(skipped_.size()) + " bytes: " + to_hex(shown) +
-                   (shown.size() < skipped_.size() ? " ..." : ""));
-  skipped_.clear();
 }
 
 }  // namespace velsim

@@ -13,6 +13,7 @@
 #include "sim/card/card_terminal.h"
 #include "sim/card/frames.h"
 #include "sim/card/old_type_exchange.h"
+#include "sim/core/frame_stream.h"
 #include "sim/core/line_devices.h"
 #include "sim/core/line_output.h"
 #include "sim/core/line_protocol.h"
@@ -46,23 +47,16 @@ class LineSession : public LineProtocol {
   CardTerminal* active() const { return active_; }
 
  private:
-  struct Step {
-    bool wait = false;         // a frame has begun; wait for the rest
-    std::size_t consumed = 0;  // 0 and not waiting: no frame starts here
-  };
-
-  Step take_frame(ByteView rest, LineOutput& out);
-  Step take_new_type(ByteView rest, LineOutput& out);
-  Step take_old_type(ByteView rest, LineOutput& out);
+  FrameStep take_frame(ByteView rest, LineOutput& out);
+  FrameStep take_new_type(ByteView rest, LineOutput& out);
+  FrameStep take_old_type(ByteView rest, LineOutput& out);
   Bytes on_wake(const WakeFrame& wake);
   CardTerminal* addressed(std::uint8_t address) const;
-  void report_skipped();
 
   LineDevices<CardTerminal> terminals_;
   Addressing addressing_;
   std::string where_;
-  Bytes pending_;
-  Bytes skipped_;
+  FrameStream stream_;
   CardTerminal* active_ = nullptr;
   OldTypeExchange old_;
 };

@@ -8,14 +8,6 @@ namespace velsim {
 
 namespace {
 
-// "2007-04-18 08:05:00"
-std::string time_text(const DateTime& t) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
-                t.second);
-  return text;
-}
-
 template <typename Map, typename KeyText>
 std::string hex_map(const Map& map, KeyText key_text) {
   std::string out = "{";
@@ -31,7 +23,7 @@ std::string records_json(const RecordStore& store) {
   for (std::size_t i = 0; i < store.records.size(); ++i) {
     const auto& r = store.records[i];
     out += i == 0 ? "\n    " : ",\n    ";
-    out += "{\"card\": " + std::to_string(r.punch.card) + ", \"time\": " + json_quoted(time_text(r.punch.time)) +
+    out += "{\"card\": " + std::to_string(r.punch.card) + ", \"time\": " + json_quoted(to_dump_text(r.punch.time)) +
            ", \"machine\": " + std::to_string(r.punch.machine) + ", \"flag\": " + std::to_string(r.punch.flag) +
            ", \"downloaded\": " + (r.downloaded ? "true" : "false") + "}";
   }
@@ -47,7 +39,7 @@ std::string terminal_state_json(const CardTerminal& terminal, std::string_view w
   runs += "]";
   return "{\"where\": " + json_quoted(where) + ", \"generation\": " + json_quoted(to_string(terminal.generation())) +
          ", \"machine_number\": " + std::to_string(s.machine_number) +
-         ",\n  \"clock\": " + json_quoted(time_text(s.clock.now())) +
+         ",\n  \"clock\": " + json_quoted(to_dump_text(s.clock.now())) +
          ",\n  \"settings\": " +
          hex_map(s.settings, [](const SettingKey& k) { return std::to_string(k.sub) + "/" + std::to_string(k.param); }) +
          ",\n  \"old_command_data\": " + hex_map(s.old_command_data, [](std::uint8_t code) { return std::to_string(code); }) +

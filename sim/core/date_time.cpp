@@ -56,6 +56,13 @@ std::string to_string(const DateTime& t) {
   return text;
 }
 
+std::string to_dump_text(const DateTime& t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                t.second);
+  return text;
+}
+
 TerminalClock::TerminalClock() : base_(current_utc_time()), base_at_(chr::steady_clock::now()) {}
 
 void TerminalClock::set(const DateTime& now) {

@@ -28,6 +28,8 @@ DateTime current_utc_time();
 
 // "2024-03-05 07:08:09 wd2"
 std::string to_string(const DateTime& t);
+// "2024-03-05 07:08:09", as state dumps show times
+std::string to_dump_text(const DateTime& t);
 
 // Runs from the time it was last set, like the terminal's own clock.
 class TerminalClock {

@@ -1,6 +1,7 @@
 #include <stdexcept>
 
 #include "sim/termsim/card_family.h"
+#include "sim/termsim/clock_family.h"
 #include "sim/termsim/family.h"
 
 namespace velsim::termsim {
@@ -26,6 +27,7 @@ const FamilyRegistry& builtin_families() {
   static const FamilyRegistry families = [] {
     FamilyRegistry registry;
     register_card_family(registry);
+    register_clock_family(registry);
     return registry;
   }();
   return families;
