@@ -8,9 +8,9 @@
 
 #include <cerrno>
 
-namespace velmora::platform::serial {
+#include "platform/serial_termios.h"
 
-namespace {
+namespace velmora::platform::serial {
 
 speed_t speedOf(int baud) {
   switch (baud) {
@@ -28,6 +28,19 @@ speed_t speedOf(int baud) {
   }
 }
 
+void setParity(termios& tio, Parity parity) {
+  tio.c_cflag &= ~static_cast<tcflag_t>(PARENB | PARODD | CMSPAR);
+  switch (parity) {
+    case Parity::None: break;
+    case Parity::Odd: tio.c_cflag |= PARENB | PARODD; break;
+    case Parity::Even: tio.c_cflag |= PARENB; break;
+    case Parity::Mark: tio.c_cflag |= PARENB | CMSPAR | PARODD; break;
+    case Parity::Space: tio.c_cflag |= PARENB | CMSPAR; break;
+  }
+}
+
+namespace {
+
 bool applySettings(int fd, const LineSettings& s) {
   termios tio {};
   if (::tcgetattr(fd, &tio) != 0) return false;
@@ -38,20 +51,14 @@ bool applySettings(int fd, const LineSettings& s) {
     ::cfsetispeed(&tio, speed);
     ::cfsetospeed(&tio, speed);
   }
-  tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB);
+  tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | CSTOPB);
   switch (s.dataBits) {
     case 5: tio.c_cflag |= CS5; break;
     case 6: tio.c_cflag |= CS6; break;
     case 7: tio.c_cflag |= CS7; break;
     default: tio.c_cflag |= CS8; break;
   }
-  switch (s.parity) {
-    case Parity::None: break;
-    case Parity::Odd: tio.c_cflag |= PARENB | PARODD; break;
-    case Parity::Even: tio.c_cflag |= PARENB; break;
-    case Parity::Mark: tio.c_cflag |= PARENB | CMSPAR | PARODD; break;
-    case Parity::Space: tio.c_cflag |= PARENB | CMSPAR; break;
-  }
+  setParity(tio, s.parity);
   if (s.stopBits == 2) tio.c_cflag |= CSTOPB;
   tio.c_cflag |= CLOCAL | CREAD;
   tio.c_cc[VMIN] = 0;

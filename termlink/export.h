@@ -2,24 +2,13 @@
 // the boundary.
 #pragma once
 
-#include <exception>
-#include <string>
+#include "platform/c_exports.h"
 
-#define TERMLINK_EXPORT extern "C" __attribute__((visibility("default")))
+#define TERMLINK_EXPORT VELMORA_C_EXPORT
 
 namespace termlink {
 
-// Runs an export's body; an internal failure gives `onFailure`.
-template <typename Body, typename Result>
-Result guarded(Body body, Result onFailure) noexcept {
-  try {
-    return body();
-  } catch (...) {
-    return onFailure;
-  }
-}
-
-// A text argument; a null pointer is an empty text.
-inline std::string textOf(const char* text) { return text != nullptr ? text : ""; }
+using velmora::platform::guarded;
+using velmora::platform::textOf;
 
 }  // namespace termlink

@@ -1,24 +1,18 @@
 #include "termlink/hooks.h"
 
+#include "platform/progress_hook.h"
+
 namespace termlink::hooks {
 
 namespace {
-
-struct ProgressHook {
-  TL_PROGRESS_OPEN open = nullptr;
-  TL_PROGRESS_STEP step = nullptr;
-  TL_PROGRESS_CLOSE close = nullptr;
-  void* context = nullptr;
-  bool shown = false;
-};
 
 struct MessageHook {
   TL_MESSAGE show = nullptr;
   void* context = nullptr;
 };
 
-ProgressHook& progress() {
-  static ProgressHook hook;
+auto& progress() {
+  static velmora::platform::ProgressHook<TL_PROGRESS_OPEN, TL_PROGRESS_STEP, TL_PROGRESS_CLOSE> hook;
   return hook;
 }
 
@@ -30,29 +24,18 @@ MessageHook& messageHook() {
 }  // namespace
 
 void setProgress(TL_PROGRESS_OPEN open, TL_PROGRESS_STEP step, TL_PROGRESS_CLOSE close, void* context) {
-  progress() = {open, step, close, context, false};
+  progress().set(open, step, close, context);
 }
 
 void setMessage(TL_MESSAGE message, void* context) { messageHook() = {message, context}; }
 
 void progressOpen(const std::string& caption, const std::string& text, int maximum) {
-  auto& p = progress();
-  if (p.shown) return;
-  p.shown = true;
-  if (p.open != nullptr) p.open(p.context, caption.c_str(), text.c_str(), maximum);
+  progress().open(caption, text, maximum);
 }
 
-void progressStep(int position, const std::string& text) {
-  auto& p = progress();
-  if (p.shown && p.step != nullptr) p.step(p.context, position, text.empty() ? nullptr : text.c_str());
-}
+void progressStep(int position, const std::string& text) { progress().step(position, text); }
 
-void progressClose() {
-  auto& p = progress();
-  if (!p.shown) return;
-  p.shown = false;
-  if (p.close != nullptr) p.close(p.context);
-}
+void progressClose() { progress().close(); }
 
 void message(const std::string& caption, const std::string& text) {
   auto& m = messageHook();
