@@ -24,14 +24,6 @@ constexpr std::size_t kOldEndFrame = kOldFrameOverhead + 12;
 
 }  // namespace
 
-double ProtocolFloor::wireSeconds(std::size_t bytes) const { return static_cast<double>(bytes) * 10.0 / baud_; }
-
-void ProtocolFloor::wire(std::size_t bytes) { seconds_ += wireSeconds(bytes); }
-
-void ProtocolFloor::pause(int ms, std::size_t bytesMeanwhile) {
-  seconds_ += std::max(ms / 1000.0, wireSeconds(bytesMeanwhile));
-}
-
 ProtocolFloor newTypeDownloadFloor(std::size_t records, unsigned baud) {
   ProtocolFloor floor(baud);
   floor.pause(termlink::kWakePauseMs, kWake + kSingle);  // handshake

@@ -15,6 +15,11 @@ namespace {
 // The longest text a host sends; a longer run without end character is junk.
 constexpr std::size_t kLongestFrame = 4096 + 2;
 constexpr std::size_t kCommandsKept = 256;
+// On a serial line a block of the record stream leaves in pieces of one
+// short record frame, back to back: a paced line lets each piece go once its
+// wire time is over, so the host takes in the block frame after frame as a
+// clock sends it, not all of it at the end of the block's wire time.
+constexpr std::size_t kStreamPiece = 32;
 
 bool starts_with(ByteView bytes, ByteView prefix) {
   return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
@@ -25,14 +30,27 @@ bool begins(ByteView bytes, ByteView whole) {
   return bytes.size() < whole.size() && std::equal(bytes.begin(), bytes.end(), whole.begin());
 }
 
+// The gap belongs to the whole output: an acknowledgement gets the block as
+// its only answer.
+void add_serial_stream_block(ByteView block, LineOutput& out) {
+  if (block.empty()) return;
+  out.gap = std::chrono::milliseconds(0);
+  for (std::size_t at = 0; at < block.size(); at += kStreamPiece) {
+    out.add_after_gap(block.subspan(at, std::min(kStreamPiece, block.size() - at)));
+  }
+}
+
 ByteView view_of(std::string_view text) {
   return ByteView(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
 
 }  // namespace
 
-LineSession::LineSession(std::vector<std::shared_ptr<ClockDevice>> clocks, std::string where)
-    : clocks_(std::move(clocks), [](const ClockDevice& c) { return c.id(); }), where_(where), stream_(std::move(where)) {}
+LineSession::LineSession(std::vector<std::shared_ptr<ClockDevice>> clocks, std::string where, LineKind line)
+    : clocks_(std::move(clocks), [](const ClockDevice& c) { return c.id(); }),
+      where_(where),
+      line_(line),
+      stream_(std::move(where)) {}
 
 LineOutput LineSession::answer(ByteView input) {
   last_input_ = std::chrono::steady_clock::now();
@@ -92,7 +110,11 @@ FrameStep LineSession::take_stream_answer(ByteView rest, LineOutput& out) {
     Bytes block;
     const bool more = stream.clock->update(
         [&](ClockState& state) { return continue_record_stream(*stream.clock, state, stream, block); });
-    out.add(block);
+    if (line_ == LineKind::Serial) {
+      add_serial_stream_block(block, out);
+    } else {
+      out.add(block);
+    }
     if (!more) dialogue_.stream.reset();
     return {.consumed = ack.size()};
   }

@@ -30,11 +30,16 @@ namespace velsim::clocks {
 
 inline constexpr auto kFrameGap = std::chrono::milliseconds(20);
 
+// A serial line carries the blocks of the record stream byte after byte; a
+// network connection takes each block in one write.
+enum class LineKind { Serial, Network };
+
 class LineSession : public LineProtocol {
  public:
   // Throws std::invalid_argument for an empty list, a null clock or an ID
   // that appears twice.
-  LineSession(std::vector<std::shared_ptr<ClockDevice>> clocks, std::string where);
+  LineSession(std::vector<std::shared_ptr<ClockDevice>> clocks, std::string where,
+              LineKind line = LineKind::Network);
 
   LineOutput answer(ByteView input) override;
   // The same as one run of bytes, gaps left out.
@@ -61,6 +66,7 @@ class LineSession : public LineProtocol {
 
   LineDevices<ClockDevice> clocks_;
   std::string where_;
+  LineKind line_;
   FrameStream stream_;
   std::chrono::steady_clock::time_point last_input_{};
   // A frame ended with the input: its check byte may come first in the next.

@@ -15,7 +15,7 @@ unsigned id_of(const ClockDevice& clock) { return clock.id(); }
 
 LineProtocolFactory serial_line_sessions(std::vector<std::shared_ptr<ClockDevice>> clocks) {
   return [clocks = std::move(clocks)](const LineContext& context) {
-    return std::make_unique<LineSession>(clocks, std::string(context.where));
+    return std::make_unique<LineSession>(clocks, std::string(context.where), LineKind::Serial);
   };
 }
 

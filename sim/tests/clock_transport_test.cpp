@@ -55,8 +55,11 @@ TEST(ClockPtyLine, HostTalksToEachClockOnTheLineByItsId) {
   EXPECT_THROW(line.clock(2), std::out_of_range);
 }
 
-TEST(ClockPtyLine, PacedLineTakesTheWireTimeOfTheStream) {
-  constexpr unsigned kBaud = 115200;
+// A block of the stream takes its wire time, and its frames come one after
+// another as they cross: the host has the first long before the block's end.
+TEST(ClockPtyLine, PacedLineSendsTheStreamFrameByFrameAtItsWireTime) {
+  constexpr unsigned kBaud = 19200;
+  constexpr std::size_t kFrame = 32;
   PtyLine line({clock_of(547, 1, 40)}, kBaud);
   const auto port = open_serial_like_host(line.path());
   write_bytes(port.get(), command("CALL01"));
@@ -65,11 +68,15 @@ TEST(ClockPtyLine, PacedLineTakesTheWireTimeOfTheStream) {
   ASSERT_EQ(read_bytes(port.get(), 7), stream_header(1, 40));
   const auto start = std::chrono::steady_clock::now();
   write_bytes(port.get(), stream_ack(1));
-  const auto block = read_bytes(port.get(), 40 * 32 + 4, 5s);
+  auto block = read_bytes(port.get(), kFrame, 5s);
+  const auto first_frame_took = std::chrono::steady_clock::now() - start;
+  append(block, read_bytes(port.get(), 40 * kFrame + 4 - kFrame, 5s));
   const auto took = std::chrono::steady_clock::now() - start;
   ASSERT_TRUE(read_stream_block(block, 16));
-  EXPECT_GE(took, LinePacer::wire_time(block.size() + 4, kBaud));
-  EXPECT_LT(took, LinePacer::wire_time(block.size() + 4, kBaud) + 500ms);
+  const auto wire_time = LinePacer::wire_time(block.size() + 4, kBaud);
+  EXPECT_GE(took, wire_time);
+  EXPECT_LT(took, wire_time + 500ms);
+  EXPECT_LT(first_frame_took, wire_time / 2);
 }
 
 TEST(ClockTcpEndpoint, ServesConnectionsOneAfterAnotherAndKeepsTheReadMark) {
