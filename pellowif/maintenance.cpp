@@ -111,8 +111,9 @@ bool writeFlashPage(PortSlot& slot, int page, std::span<const std::uint8_t, kFla
 
 bool reset(PortSlot& slot, int model) {
   const bool ownModel = model == 0;
-  if (ownModel) model = slot.model;
+  // The slot's model is known once its version order is: ask for that first.
   const int order = ownModel ? clock_model::versionOrder(slot, true) : identification::versionOrder(model);
+  if (ownModel) model = slot.model;
   bool ok = false;
   if (model == 547 || model == 564) {
     // These clear their records themselves on "CJW" (no reply).

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "sim/clock/attendance_record.h"
+#include "sim/clock/clock_memory.h"
 #include "sim/clock/faults.h"
 #include "sim/clock/models.h"
 #include "sim/core/date_time.h"
@@ -56,6 +57,8 @@ struct ClockState {
   // What the host told the clock in real-time feedback ("EM") and answers
   // about lost records ("EU"), in order.
   std::vector<std::string> feedback;
+  // RAM, EEPROM and flash as the maintenance commands see them.
+  ClockMemory memory;
   // Every command the clock carried out, in order.
   std::vector<std::string> commands_run;
 };

@@ -49,6 +49,8 @@ std::span<const Command> link_commands();
 std::span<const Command> record_commands();
 // Real-time polls and their acknowledgements.
 std::span<const Command> realtime_commands();
+// Memory reads and writes, the watchdog restart and the record wipe.
+std::span<const Command> maintenance_commands();
 
 // The command whose name starts `text` (the longest such name); nullptr for none.
 const Command* find_command(std::string_view text);

@@ -88,6 +88,7 @@ bool knows_command(const ClockModel& model, std::string_view command) {
   if (command == "CA9" || command == "CA5") return order == 3;
   if (command == "CA2" || command == "CA3") return order == 3 || (order == 2 && version >= 1.28);
   if (command == "CA1") return order == 3 || (order == 2 && version >= 1.25);
+  if (command == "CJW") return model.number == 547 || model.number == 564;
   if (command == "CI7" || command == "CNGA" || command == "EU") return order >= 2;
   return true;
 }

@@ -42,6 +42,10 @@ inline constexpr std::size_t kHostReceiveBuffer = 4100;
 inline constexpr unsigned kMaxClockId = 65535;
 inline constexpr unsigned kFirstTwoByteId = 256;
 
+// What follows a flash page number in the commit ("C06") that resets a
+// clock; any other text there is not a reset.
+inline constexpr std::string_view kResetGuard = "A55AC33C5AA5";
+
 // The TCP port a networked clock listens on (the host names the port; this
 // is the simulator's default).
 inline constexpr std::uint16_t kTcpPort = 5005;
