@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/serial_termios.h"
 
@@ -41,32 +42,54 @@ void setParity(termios& tio, Parity parity) {
 
 namespace {
 
-bool applySettings(int fd, const LineSettings& s) {
+// The bits of c_cflag that a raw port keeps from its settings.
+constexpr tcflag_t kParityBits = PARENB | PARODD | CMSPAR;
+constexpr tcflag_t kLineBits = CSIZE | CSTOPB | kParityBits;
+
+bool isPseudoTerminal(int fd) {
+  char name[64];
+  return ::ttyname_r(fd, name, sizeof name) == 0 && std::strncmp(name, "/dev/pts/", 9) == 0;
+}
+
+tcflag_t sizeBits(int dataBits) {
+  switch (dataBits) {
+    case 5: return CS5;
+    case 6: return CS6;
+    case 7: return CS7;
+    default: return CS8;
+  }
+}
+
+}  // namespace
+
+bool apply(int fd, const LineChange& change) {
   termios tio {};
   if (::tcgetattr(fd, &tio) != 0) return false;
+  const tcflag_t kept = tio.c_cflag & kLineBits;
   ::cfmakeraw(&tio);
-  if (s.baud != 0) {
-    speed_t speed = speedOf(s.baud);
+  tio.c_cflag = (tio.c_cflag & ~kLineBits) | kept;
+  if (change.baud != 0) {
+    const speed_t speed = speedOf(change.baud);
     if (speed == B0) return false;
     ::cfsetispeed(&tio, speed);
     ::cfsetospeed(&tio, speed);
   }
-  tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | CSTOPB);
-  switch (s.dataBits) {
-    case 5: tio.c_cflag |= CS5; break;
-    case 6: tio.c_cflag |= CS6; break;
-    case 7: tio.c_cflag |= CS7; break;
-    default: tio.c_cflag |= CS8; break;
+  if (change.dataBits) tio.c_cflag = (tio.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | sizeBits(*change.dataBits);
+  if (change.parity) setParity(tio, *change.parity);
+  if (change.stopBits) {
+    tio.c_cflag &= ~static_cast<tcflag_t>(CSTOPB);
+    if (*change.stopBits == 2) tio.c_cflag |= CSTOPB;
   }
-  setParity(tio, s.parity);
-  if (s.stopBits == 2) tio.c_cflag |= CSTOPB;
   tio.c_cflag |= CLOCAL | CREAD;
+  tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
   tio.c_cc[VMIN] = 0;
   tio.c_cc[VTIME] = 0;
+  if (::tcsetattr(fd, TCSANOW, &tio) == 0) return true;
+  // A pseudo-terminal has no mark or space parity: it keeps the parity it had.
+  if ((tio.c_cflag & CMSPAR) == 0 || !isPseudoTerminal(fd)) return false;
+  tio.c_cflag = (tio.c_cflag & ~kParityBits) | (kept & kParityBits);
   return ::tcsetattr(fd, TCSANOW, &tio) == 0;
 }
-
-}  // namespace
 
 bool supportedBaud(int baud) { return baud == 0 || speedOf(baud) != B0; }
 
@@ -83,7 +106,7 @@ int open(const std::string& devicePath, const LineSettings& settings) {
     ::close(fd);
     return -1;
   }
-  if (!applySettings(fd, settings)) {
+  if (!apply(fd, LineChange{settings.baud, settings.dataBits, settings.parity, settings.stopBits})) {
     ::ioctl(fd, TIOCNXCL);
     ::close(fd);
     return -2;

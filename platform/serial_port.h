@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -17,6 +18,20 @@ struct LineSettings {
   Parity parity = Parity::None;
   int stopBits = 1;
 };
+
+// A change to an open port's line: each field left empty keeps the port's
+// own setting; baud 0 keeps its rate.
+struct LineChange {
+  int baud = 0;
+  std::optional<int> dataBits;  // 5..8
+  std::optional<Parity> parity;
+  std::optional<int> stopBits;  // 1 or 2
+};
+
+// Sets an open port raw with the change applied. A pseudo-terminal, which
+// has no mark or space parity, keeps the parity it had: no failure.
+// False when the rate is not one this layer can set or the port refuses.
+bool apply(int fd, const LineChange& change);
 
 // Opens a device for reading and writing, exclusive, raw, with the given
 // line settings, and discards whatever was received before. -1 when the device cannot

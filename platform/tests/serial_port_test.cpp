@@ -72,3 +72,46 @@ TEST(SerialPort, WaitTakesBytesTheMomentTheyArrive) {
   EXPECT_GE(velmora::platform::tickMs() - quiet, 100u);
   serial::close(fd);
 }
+
+// A pseudo-terminal takes rates and stop bits (data bits stay 8, and the
+// kernel may refuse or strip parity), so those show what a change keeps.
+TEST(SerialPort, AChangeKeepsWhatItLeavesOut) {
+  Pty pty;
+  serial::LineSettings line;
+  line.baud = 9600;
+  line.stopBits = 2;
+  const int fd = serial::open(pty.slave, line);
+  ASSERT_GT(fd, 0);
+  const auto now = [&] {
+    termios tio {};
+    ::tcgetattr(fd, &tio);
+    return tio;
+  };
+  const auto rateNow = [&] {
+    const termios tio = now();
+    return ::cfgetospeed(&tio);
+  };
+
+  serial::LineChange rate;
+  rate.baud = 38400;
+  ASSERT_TRUE(serial::apply(fd, rate));
+  EXPECT_EQ(rateNow(), static_cast<speed_t>(B38400));
+  EXPECT_NE(now().c_cflag & CSTOPB, 0u) << "stop bits kept";
+
+  serial::LineChange stop;
+  stop.stopBits = 1;
+  ASSERT_TRUE(serial::apply(fd, stop));
+  EXPECT_EQ(now().c_cflag & CSTOPB, 0u);
+  EXPECT_EQ(rateNow(), static_cast<speed_t>(B38400)) << "rate kept";
+
+  // No mark parity on a pseudo-terminal: the change still counts.
+  serial::LineChange mark;
+  mark.parity = serial::Parity::Mark;
+  EXPECT_TRUE(serial::apply(fd, mark));
+  EXPECT_EQ(rateNow(), static_cast<speed_t>(B38400));
+
+  serial::LineChange unknownRate;
+  unknownRate.baud = 12345;
+  EXPECT_FALSE(serial::apply(fd, unknownRate));
+  serial::close(fd);
+}
