@@ -356,4 +356,9 @@ BOOL CheckCRC16(const char* text);
 }
 #endif
 
+/* The areas built on the exchanges. */
+#include "pellowif/pellowif_settings.h"
+#include "pellowif/pellowif_ic_cards.h"
+#include "pellowif/pellowif_card_lists.h"
+
 #endif

@@ -15,9 +15,12 @@
 #include <vector>
 
 #include "sim/clock/attendance_record.h"
+#include "sim/clock/card_lists/card_list_state.h"
 #include "sim/clock/clock_memory.h"
 #include "sim/clock/faults.h"
+#include "sim/clock/ic_cards/ic_card_state.h"
 #include "sim/clock/models.h"
+#include "sim/clock/settings/clock_settings.h"
 #include "sim/core/date_time.h"
 
 namespace velsim::clocks {
@@ -59,6 +62,15 @@ struct ClockState {
   std::vector<std::string> feedback;
   // RAM, EEPROM and flash as the maintenance commands see them.
   ClockMemory memory;
+  ClockSettings settings;
+  IcCardState ic_cards;
+  CardListState card_lists;
+  // A consumption terminal answers "CM" with its money sum, other clocks
+  // with their mode bytes.
+  bool consumption_terminal = false;
+  std::uint32_t money_sum = 0;
+  // Times the door was opened on command ("CQ").
+  unsigned door_openings = 0;
   // Every command the clock carried out, in order.
   std::vector<std::string> commands_run;
 };

@@ -6,7 +6,8 @@ namespace velsim::clocks {
 
 const Command* find_command(std::string_view text) {
   const Command* found = nullptr;
-  for (const auto group : {link_commands(), record_commands(), realtime_commands(), maintenance_commands()}) {
+  for (const auto group : {link_commands(), record_commands(), realtime_commands(), maintenance_commands(), settings_commands(),
+                           ic_card_commands(), card_list_commands()}) {
     for (const auto& command : group) {
       if (text.starts_with(command.name) && (!found || command.name.size() > found->name.size())) found = &command;
     }

@@ -32,6 +32,10 @@ enum class Route {
   IdTwice,           // the clock whose ID follows, written twice
   Polled,            // a one-byte ID twice or the four-byte form
   DoorThenFourByte,  // one door digit, then the four-byte form
+  FourByte,          // the four-byte form, then the command's arguments
+  DigitThenFourByte, // one digit, the four-byte form, then arguments (handler: digit + arguments)
+  IdTwiceOrCalled,   // bare: the called clock; else the clock whose ID follows twice
+  Broadcast,         // every clock carries it out; the called one (else the first) answers
 };
 
 struct Command {
@@ -39,7 +43,9 @@ struct Command {
   Route route;
   CommandHandler handler;
   // Addressed routes: whether what follows the ID fits the command (decides
-  // between the readings of an ID written twice).
+  // between the readings of an ID written twice); for DigitThenFourByte and
+  // DoorThenFourByte, whether the digit does. Needed by IdTwice, Polled and
+  // DoorThenFourByte; the newer routes take anything when it is left out.
   bool (*fits)(std::string_view rest) = nullptr;
 };
 
@@ -51,6 +57,12 @@ std::span<const Command> record_commands();
 std::span<const Command> realtime_commands();
 // Memory reads and writes, the watchdog restart and the record wipe.
 std::span<const Command> maintenance_commands();
+// Identity, time, modes, messages, codes, bells, periods, doors, right tables and state.
+std::span<const Command> settings_commands();
+// IC card blocks and records, group lists, sector parameters, consumption values.
+std::span<const Command> ic_card_commands();
+// Card lists, their counts and versions, registered lists and the broadcast.
+std::span<const Command> card_list_commands();
 
 // The command whose name starts `text` (the longest such name); nullptr for none.
 const Command* find_command(std::string_view text);

@@ -165,6 +165,7 @@ void LineSession::route(const Command& command, std::string_view args, LineOutpu
     run(command, *clock, handler_args, out);
     return true;
   };
+  const auto fits = [&](std::string_view rest) { return !command.fits || command.fits(rest); };
   switch (command.route) {
     case Route::Calling: {
       const auto id = called_id(args);
@@ -196,6 +197,37 @@ void LineSession::route(const Command& command, std::string_view args, LineOutpu
       if (args.empty() || !command.fits(args.substr(0, 1))) return;
       const auto reading = id_four_byte(args.substr(1));
       if (reading && reading->rest.empty()) addressed(*reading, args.substr(0, 1));
+      return;
+    }
+    case Route::FourByte: {
+      const auto reading = id_four_byte(args);
+      if (reading && fits(reading->rest)) addressed(*reading, reading->rest);
+      return;
+    }
+    case Route::DigitThenFourByte: {
+      if (args.empty() || !fits(args.substr(0, 1))) return;
+      const auto reading = id_four_byte(args.substr(1));
+      if (!reading) return;
+      const std::string handler_args = std::string(args.substr(0, 1)) + std::string(reading->rest);
+      addressed(*reading, handler_args);
+      return;
+    }
+    case Route::IdTwiceOrCalled:
+      if (args.empty()) {
+        if (!called_) return note(where_, "no clock called for \"" + std::string(command.name) + "\"");
+        run(command, *called_, args, out);
+        return;
+      }
+      for (const auto& reading : ids_written_twice(args)) {
+        if (fits(reading.rest) && addressed(reading, reading.rest)) return;
+      }
+      return;
+    case Route::Broadcast: {
+      ClockDevice& answering = called_ ? *called_ : *clocks_.all().front();
+      for (const auto& clock : clocks_.all()) {
+        LineOutput unheard;
+        run(command, *clock, args, clock.get() == &answering ? out : unheard);
+      }
       return;
     }
   }

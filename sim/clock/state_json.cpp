@@ -39,7 +39,10 @@ std::string clock_state_json(const ClockDevice& clock, std::string_view where) {
          ",\n  \"clock\": " + json_quoted(to_dump_text(s.clock.now())) + ", \"baud\": " + std::to_string(s.baud) +
          ", \"test_mode\": " + (s.test_mode ? "true" : "false") +
          ",\n  \"records\": " + records_json(s.records) + ",\n  \"feedback\": " + text_list(s.feedback) +
-         ",\n  \"commands_run\": " + text_list(s.commands_run) + "}";
+         ",\n  \"consumption_terminal\": " + (s.consumption_terminal ? "true" : "false") +
+         ", \"money_sum\": " + std::to_string(s.money_sum) + ", \"door_openings\": " + std::to_string(s.door_openings) +
+         ",\n  \"settings\": " + settings_json(s.settings) + ",\n  \"ic_cards\": " + ic_cards_json(s.ic_cards) +
+         ",\n  \"card_lists\": " + card_lists_json(s.card_lists) + ",\n  \"commands_run\": " + text_list(s.commands_run) + "}";
 }
 
 }  // namespace velsim::clocks
