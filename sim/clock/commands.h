@@ -34,7 +34,7 @@ enum class Route {
   DoorThenFourByte,  // one door digit, then the four-byte form
   FourByte,          // the four-byte form, then the command's arguments
   DigitThenFourByte, // one digit, the four-byte form, then arguments (handler: digit + arguments)
-  IdTwiceOrCalled,   // bare: the called clock; else the clock whose ID follows twice
+  IdTwiceOrCalled,   // the clock whose ID follows twice (when the rest fits), else the called clock
   Broadcast,         // every clock carries it out; the called one (else the first) answers
 };
 

@@ -213,14 +213,11 @@ void LineSession::route(const Command& command, std::string_view args, LineOutpu
       return;
     }
     case Route::IdTwiceOrCalled:
-      if (args.empty()) {
-        if (!called_) return note(where_, "no clock called for \"" + std::string(command.name) + "\"");
-        run(command, *called_, args, out);
-        return;
-      }
       for (const auto& reading : ids_written_twice(args)) {
         if (fits(reading.rest) && addressed(reading, reading.rest)) return;
       }
+      if (!called_) return note(where_, "no clock called for \"" + std::string(command.name) + "\"");
+      run(command, *called_, args, out);
       return;
     case Route::Broadcast: {
       ClockDevice& answering = called_ ? *called_ : *clocks_.all().front();
