@@ -8,6 +8,7 @@
 #include "pellowif/hex.h"
 #include "pellowif/identification.h"
 #include "pellowif/ports.h"
+#include "pellowif/settings/identity.h"
 #include "pellowif/wire.h"
 
 namespace pellowif::maintenance {
@@ -116,8 +117,7 @@ bool reset(PortSlot& slot, int model) {
   if (ownModel) model = slot.model;
   bool ok = false;
   if (model == 547 || model == 564) {
-    // These clear their records themselves on "CJW" (no reply).
-    ok = exchange::writeUnanswered(slot, "CJW");
+    ok = settings::identity::init547(slot, PW_INIT_RESET);
   } else if (order == 2) {
     ok = zeroResetBytes(slot);
   } else if (order == 3 && (model == 435 || model == 437)) {

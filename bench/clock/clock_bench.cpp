@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "bench/clock/line_tally.h"
+#include "bench/common/line_tally.h"
 #include "bench/clock/stream_floor.h"
 #include "pellowif/pellowif.h"
 #include "sim/clock/attendance_record.h"

@@ -2,7 +2,7 @@
 // line during it (see bench/common/protocol_floor.h).
 #pragma once
 
-#include "bench/clock/line_tally.h"
+#include "bench/common/line_tally.h"
 #include "bench/common/protocol_floor.h"
 
 namespace velmora::bench {

@@ -175,10 +175,10 @@ TEST_F(ClockLink, DisconnectWritesTheSettingsFileAfterSetClockModel) {
   ASSERT_TRUE(PW(DisConnectClock)(h));
   EXPECT_EQ(portDescriptors(), 0);
   const std::string text = readFile(ini);
-  // Calling the clock asked for its client code, which it does not know:
-  // bit 31 is learned absent.
+  // Calling the clock asked for its client code, which it answered: bit 31
+  // is learned present.
   for (const char* line :
-       {"[COM1-5]", "Model=547", "READER=1", "CmdVerify=1", "Supports=000000000000", "MSupports=000000800000"}) {
+       {"[COM1-5]", "Model=547", "READER=1", "CmdVerify=1", "Supports=000000800000", "MSupports=000000800000"}) {
     EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
   }
   EXPECT_EQ(text.find("COM1-6"), std::string::npos);

@@ -56,8 +56,14 @@ void set_baud_rate(CommandCall& call) {
   call.reply.text(wire::kOk);
 }
 
+// The bare "CK" answers who the clock is; clocks of order 3 also take a
+// version text after it.
 void identify(CommandCall& call) {
-  if (!call.args.empty()) return call.reply.text(wire::kNotSupported);
+  if (!call.args.empty()) {
+    if (version_order(call.state.model.number) != 3) return call.reply.text(wire::kNotSupported);
+    call.state.settings.values["version_text"] = std::string(call.args);
+    return call.reply.text(wire::kOk);
+  }
   call.reply.text(identification(call.state.model));
 }
 

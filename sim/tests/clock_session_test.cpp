@@ -61,7 +61,7 @@ TEST_F(SharedLine, CommandsCarryingAnIdReachThatClockAlone) {
 
 TEST_F(SharedLine, UnknownCommandsAreNotSupportedByTheCalledClock) {
   ASSERT_TRUE(line.call(1));
-  EXPECT_EQ(line.send("CQZZ"), reply("NSPT", false));
+  EXPECT_EQ(line.send("CYZZ"), reply("NSPT", false));
   EXPECT_EQ(line.send("EZ0101"), Bytes{}) << "an unknown addressed command names no clock we know";
 }
 

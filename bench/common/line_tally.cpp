@@ -1,4 +1,4 @@
-#include "bench/clock/line_tally.h"
+#include "bench/common/line_tally.h"
 
 #include <utility>
 
