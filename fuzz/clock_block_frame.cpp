@@ -42,21 +42,12 @@ void readDirectly(std::span<const std::uint8_t> replies) {
   }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto input = velfuzz::clockInput(data, size, 2);
-  if (!input) return 0;
-  const auto [choice, call, argument, replies] = *input;
-  if (call == 3) {
-    readDirectly(replies);
-    return 0;
-  }
-  // Reads between the bytes of a block wait half a second: the clock
-  // always hangs up at the end.
-  velfuzz::ClockLine line(choice, replies);
+// Reads between the bytes of a block wait half a second: the clock always
+// hangs up at the end.
+void callThroughLine(velfuzz::ClockLine& line, const velfuzz::ClockInput& input) {
   const int handle = line.handle();
-  if (handle == 0) return 0;
+  const int call = input.call;
+  const int argument = input.argument;
   // As many records as a block may hold, and not one more.
   std::vector<BatchRecord> records(16);
   int result = 0;
@@ -75,5 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (std::getenv("VELFUZZ_TRACE")) {
     std::fprintf(stderr, "call %d result %d card \"%s\"\n", call, result, records[0].card);
   }
-  return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return velfuzz::runTwoBitCalls(
+      data, size, [](const velfuzz::ClockInput& input) { readDirectly(input.replies); }, callThroughLine);
 }

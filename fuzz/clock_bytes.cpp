@@ -70,6 +70,20 @@ std::optional<ClockInput> clockInput(const std::uint8_t* data, std::size_t size,
   return ClockInput{{data[0], data[1]}, data[2] & mask, data[2] >> callBits, std::span(data + 3, size - 3)};
 }
 
+int runTwoBitCalls(const std::uint8_t* data, std::size_t size, void (*direct)(const ClockInput& input),
+                   void (*onLine)(ClockLine& line, const ClockInput& input)) {
+  const auto input = clockInput(data, size, 2);
+  if (!input) return 0;
+  if (input->call == 3) {
+    direct(*input);
+    return 0;
+  }
+  ClockLine line(input->choice, input->replies);
+  if (line.handle() == 0) return 0;
+  onLine(line, *input);
+  return 0;
+}
+
 ClockLine::ClockLine(ClockChoice choice, std::span<const std::uint8_t> replies, bool silentAtEnd)
     : silentAtEnd_(silentAtEnd) {
   while (!replies.empty()) {

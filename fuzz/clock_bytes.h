@@ -49,6 +49,15 @@ struct ClockInput {
 };
 std::optional<ClockInput> clockInput(const std::uint8_t* data, std::size_t size, int callBits);
 
+class ClockLine;
+
+// One input of a target whose call byte gives the call two bits: call 3
+// hands the replies to `direct`, with no line; the others open a line
+// serving them and hand it to `onLine`. An input too short, or a line that
+// could not be made, is passed over. Returns what the fuzzer expects (0).
+int runTwoBitCalls(const std::uint8_t* data, std::size_t size, void (*direct)(const ClockInput& input),
+                   void (*onLine)(ClockLine& line, const ClockInput& input));
+
 class ClockLine {
  public:
   // Opens slot 1 on a link serving `replies`, configured as `choice` says,

@@ -64,28 +64,25 @@ void readDirectly(std::span<const std::uint8_t> bytes, int argument) {
   }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto input = velfuzz::clockInput(data, size, 2);
-  if (!input) return 0;
-  const auto [choice, call, argument, replies] = *input;
-  if (call == 3) {
-    readDirectly(replies, argument);
-    return 0;
-  }
-  velfuzz::ClockLine line(choice, replies);
-  if (line.handle() == 0) return 0;
+void callThroughLine(velfuzz::ClockLine& line, const velfuzz::ClockInput& input) {
   auto& slot = line.slot();
-  if (call == 0) {
+  const int argument = input.argument;
+  if (input.call == 0) {
     const std::size_t room = static_cast<std::size_t>(argument >> 2) + 1;
     if (const auto entries = cl::readList(slot, kindOf(argument), room, {})) checkEntries(*entries, room);
-  } else if (call == 1) {
+  } else if (input.call == 1) {
     if (const auto n = cl::savedCount(slot, kindOf(argument))) check(*n >= 0, "negative count");
   } else {
     (void)cl::readVersion(slot, argument & 1);
     std::string answer;
     if (cl::checkCard(slot, 1 + (argument & 1), "0000000000001234", answer)) check(answer.size() == 10, "check answer");
   }
-  return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return velfuzz::runTwoBitCalls(
+      data, size, [](const velfuzz::ClockInput& input) { readDirectly(input.replies, input.argument); },
+      callThroughLine);
 }

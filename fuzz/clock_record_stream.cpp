@@ -68,20 +68,11 @@ void decodeDirectly(std::span<const std::uint8_t> codes) {
   pellowif::code_pair::decode(codes);
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto input = velfuzz::clockInput(data, size, 2);
-  if (!input) return 0;
-  const auto [choice, call, argument, replies] = *input;
-  if (call == 3) {
-    decodeDirectly(replies);
-    return 0;
-  }
-  // The stream waits seconds for a frame: the clock always hangs up at the end.
-  velfuzz::ClockLine line(choice, replies);
+// The stream waits seconds for a frame: the clock always hangs up at the end.
+void callThroughLine(velfuzz::ClockLine& line, const velfuzz::ClockInput& input) {
   const int handle = line.handle();
-  if (handle == 0) return 0;
+  const int call = input.call;
+  const int argument = input.argument;
   int result = 0;
   if (call == 0) {
     int stopAt = argument;
@@ -96,5 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::filesystem::remove(file, ec);
   }
   if (std::getenv("VELFUZZ_TRACE")) std::fprintf(stderr, "call %d result %d\n", call, result);
-  return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return velfuzz::runTwoBitCalls(
+      data, size, [](const velfuzz::ClockInput& input) { decodeDirectly(input.replies); }, callThroughLine);
 }

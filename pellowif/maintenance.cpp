@@ -8,7 +8,6 @@
 #include "pellowif/hex.h"
 #include "pellowif/identification.h"
 #include "pellowif/ports.h"
-#include "pellowif/settings/identity.h"
 #include "pellowif/wire.h"
 
 namespace pellowif::maintenance {
@@ -70,6 +69,8 @@ std::optional<Sixteen> parseSixteen(std::string_view reply) {
 
 bool watchdog(PortSlot& slot) { return exchange::writeUnanswered(slot, "C00"); }
 
+bool wipeRecords(PortSlot& slot) { return exchange::writeUnanswered(slot, "CJW"); }
+
 std::optional<Sixteen> read(PortSlot& slot, const Memory& memory, long long address) {
   const auto text = command(memory.readCommand, {{address, memory.addressDigits}});
   if (!text) return std::nullopt;
@@ -117,7 +118,7 @@ bool reset(PortSlot& slot, int model) {
   if (ownModel) model = slot.model;
   bool ok = false;
   if (model == 547 || model == 564) {
-    ok = settings::identity::init547(slot, PW_INIT_RESET);
+    ok = wipeRecords(slot);
   } else if (order == 2) {
     ok = zeroResetBytes(slot);
   } else if (order == 3 && (model == 435 || model == 437)) {

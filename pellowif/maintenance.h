@@ -34,6 +34,9 @@ std::optional<Sixteen> parseSixteen(std::string_view reply);
 // "C00", written without waiting for a reply: the clock restarts.
 bool watchdog(PortSlot& slot);
 
+// "CJW": models 547 and 564 clear their records at once; no reply.
+bool wipeRecords(PortSlot& slot);
+
 // 16 bytes at `address`; nothing for an address the memory does not have
 // (nothing sent) or a reply that holds fewer.
 std::optional<Sixteen> read(PortSlot& slot, const Memory& memory, long long address);

@@ -84,7 +84,7 @@ BOOL ClearICCard(int handle, int block);
 BOOL ReadICCardSerialNo(int handle, char* out, BOOL wide); /* out: PW_IC_SERIAL_TEXT */
 BOOL ReadICCardPassWord(int handle, char* out, int block);  /* out: PW_IC_BLOCK_TEXT */
 BOOL WriteICCardPassWord(int handle, const char* text, int block);
-/* Keys: exactly 12 hex digits each. */
+/* Keys: the first 12 characters of each are sent; they must be hex digits. */
 BOOL ModifyICAccessPassword(int handle, int sector, const char* oldKey, const char* newKey);
 /* text: one digit 0/1, two decimal digits 0..63, two hex digits. out: 6 bytes. */
 BOOL ReadICSectorParameter(int handle, int sector, char* out);

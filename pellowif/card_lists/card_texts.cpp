@@ -29,7 +29,7 @@ std::optional<std::string> siteArg(const char* site) {
 
 std::optional<std::string> fieldText(PortSlot& slot, int style, const std::string& card,
                                      const std::optional<std::string>& site) {
-  if (style < 0 || style > 0xFF) return std::nullopt;
+  if (!styleByte(style)) return std::nullopt;
   const int effective = style != 0 ? style : lib().settings.cardStyle;
   const int order = clock_model::versionOrder(slot, true);
   auto text = card_encoding::byStyle(effective, card, site, 0, {slot.readerType, order});

@@ -15,6 +15,8 @@ namespace pellowif::card_lists {
 std::optional<std::string> sendable(const char* text);
 // A card: sendable and not empty.
 std::optional<std::string> cardArg(const char* card);
+// A style argument: it travels as one byte.
+inline bool styleByte(int style) { return style >= 0 && style <= 0xFF; }
 // A site code: none for null or empty.
 std::optional<std::string> siteArg(const char* site);
 

@@ -25,7 +25,7 @@ bool orderOne(PortSlot& slot) { return clock_model::versionOrder(slot, true) == 
 std::optional<std::string> cardCommand(PortSlot& slot, const CardArgs& args, const char* orderOneHead,
                                        const std::string& head) {
   const auto card = cardArg(args.card);
-  if (!card) return std::nullopt;
+  if (!card || !styleByte(args.style)) return std::nullopt;
   if (orderOne(slot)) return orderOneHead + *card;
   const auto field = fieldText(slot, args.style, *card, siteArg(args.site));
   if (!field) return std::nullopt;
@@ -54,7 +54,7 @@ bool addBlack(PortSlot& slot, const CardArgs& card) {
 }
 
 bool addDoorPass(PortSlot& slot, const DoorPassArgs& args) {
-  if (!cardArg(args.card.card) || args.card.style < 0 || args.card.style > 0xFF) return false;
+  if (!cardArg(args.card.card) || !styleByte(args.card.style)) return false;
   if (orderOne(slot)) return send(slot, cardCommand(slot, args.card, kOrderOneAdd, {}));
   const bool timesForm = (args.card.style & PW_DOOR_PASS_TIMES) != 0 || clock_model::versionOrder(slot, true) < 3;
   if (timesForm && given(args.from) && given(args.to)) {

@@ -8,6 +8,7 @@
 #include "pellowif/exchange.h"
 #include "pellowif/hex.h"
 #include "pellowif/library_state.h"
+#include "pellowif/wire.h"
 
 namespace pellowif::ic_cards {
 
@@ -33,6 +34,7 @@ int keyBlockOf(int block) { return block | 3; }
 
 int cardTimeoutMs() { return lib().settings.cardTimeoutMs; }
 int portTimeoutMs() { return lib().settings.portTimeoutMs; }
+int commandTimeoutMs() { return wire::kCommandTimeoutMs; }
 int timeoutByOrder(PortSlot& slot) { return order(slot) >= 2 ? cardTimeoutMs() : portTimeoutMs(); }
 
 std::optional<std::string> blockCommand(std::string_view head, int block) {
@@ -42,13 +44,18 @@ std::optional<std::string> blockCommand(std::string_view head, int block) {
   return command;
 }
 
-std::optional<Block> blockOfReply(std::string_view reply, int versionOrder) {
-  if (reply.size() != kBlockDigits) return std::nullopt;
-  const auto bytes = hex::parseBytes(reply);
+std::optional<Block> blockOfHex(std::string_view digits) {
+  if (digits.size() != kBlockDigits) return std::nullopt;
+  const auto bytes = hex::parseBytes(digits);
   if (!bytes) return std::nullopt;
   Block block{};
   std::copy(bytes->begin(), bytes->end(), block.begin());
-  if (versionOrder >= 2) std::reverse(block.begin(), block.end());
+  return block;
+}
+
+std::optional<Block> blockOfReply(std::string_view reply, int versionOrder) {
+  auto block = blockOfHex(reply);
+  if (block && versionOrder >= 2) std::reverse(block->begin(), block->end());
   return block;
 }
 
@@ -106,7 +113,7 @@ std::optional<std::string> serialOfReply(std::string_view text, bool wide) {
 std::optional<std::string> readKeyBlock(PortSlot& slot, int block) {
   if (!validBlock(block)) return std::nullopt;
   if (order(slot) == 1) {
-    auto reply = exchange::dataQuery(slot, "ES", portTimeoutMs());
+    auto reply = exchange::dataQuery(slot, "ES", cardTimeoutMs());
     if (!reply || reply->size() != kBlockDigits) return std::nullopt;
     return reply;
   }
@@ -119,20 +126,24 @@ std::optional<std::string> readKeyBlock(PortSlot& slot, int block) {
 
 bool writeKeyBlock(PortSlot& slot, const Block& bytes, std::string_view text, int block) {
   if (!validBlock(block)) return false;
-  if (order(slot) == 1) return exchange::waitOk(slot, "ET" + std::string(text), portTimeoutMs());
+  if (order(slot) == 1) return exchange::waitOk(slot, "ET" + std::string(text), cardTimeoutMs());
   if (block == kRecordBlock) block = slot.clientCode;
   if (!validBlock(block) || block == kRecordBlock) return false;
   return writeBlock(slot, bytes, keyBlockOf(block));
 }
 
-bool validAccessKey(std::string_view key) { return key.size() == kAccessKeyDigits && allHex(key); }
+bool validAccessKey(std::string_view key) {
+  return key.size() >= kAccessKeyDigits && allHex(key.substr(0, kAccessKeyDigits));
+}
 
 bool validSector(int sector) { return sector >= 0 && sector < kSectorCount; }
 
 bool modifyAccessPassword(PortSlot& slot, int sector, std::string_view oldKey, std::string_view newKey) {
   if (!validSector(sector) || !validAccessKey(oldKey) || !validAccessKey(newKey)) return false;
-  return exchange::waitOk(slot, "CNCJ" + std::to_string(sector) + std::string(oldKey) + std::string(newKey),
-                          portTimeoutMs());
+  return exchange::waitOk(slot,
+                          "CNCJ" + std::to_string(sector) + std::string(oldKey.substr(0, kAccessKeyDigits)) +
+                              std::string(newKey.substr(0, kAccessKeyDigits)),
+                          commandTimeoutMs());
 }
 
 std::optional<std::string> sectorParameterOfReply(std::string_view reply) {

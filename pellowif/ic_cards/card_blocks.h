@@ -26,6 +26,8 @@ int keyBlockOf(int block);
 
 int cardTimeoutMs();
 int portTimeoutMs();
+// What an ordinary command waits for its answer, whatever the port time-out.
+int commandTimeoutMs();
 // The card time-out from version order 2 on, the port time-out below.
 int timeoutByOrder(PortSlot& slot);
 
@@ -33,6 +35,8 @@ int timeoutByOrder(PortSlot& slot);
 // head and the block as 2 hex digits; nothing for a block out of range.
 std::optional<std::string> blockCommand(std::string_view head, int block);
 
+// The 16 bytes of exactly 32 hex digits, in their order.
+std::optional<Block> blockOfHex(std::string_view digits);
 // The 32 hex digits of a reply as the block as written: at version order 2
 // and above the clock sends it last byte first.
 std::optional<Block> blockOfReply(std::string_view reply, int versionOrder);
@@ -59,7 +63,8 @@ std::optional<std::string> serialOfReply(std::string_view reply, bool wide);
 std::optional<std::string> readKeyBlock(PortSlot& slot, int block);
 bool writeKeyBlock(PortSlot& slot, const Block& bytes, std::string_view text, int block);
 
-// An access key: exactly 12 hex digits.
+// An access key: its first 12 characters, which must be hex digits, are
+// what the clock gets; a shorter text is no key.
 bool validAccessKey(std::string_view key);
 bool modifyAccessPassword(PortSlot& slot, int sector, std::string_view oldKey, std::string_view newKey);
 

@@ -289,7 +289,7 @@ bool writeMatching(PortSlot& slot, const RecordWrite& w, bool newCard, bool retr
     const bool sameCard = std::equal(onReader->begin(), onReader->begin() + 8, wanted->begin());
     if ((newCard && blank) || (!newCard && sameCard)) return writeRecord(slot, w);
     // Another card: the clock shows it at order 2 (the PC's beep has no counterpart here).
-    if (order == 2) exchange::waitOk(slot, "CH6" + *hex::decimal(kWrongCardState, 2), portTimeoutMs());
+    if (order == 2) exchange::waitOk(slot, "CH6" + *hex::decimal(kWrongCardState, 2), commandTimeoutMs());
   }
   return false;
 }

@@ -8,6 +8,7 @@
 #include "pellowif/exchange.h"
 #include "pellowif/hex.h"
 #include "pellowif/ic_cards/block_bytes.h"
+#include "pellowif/ic_cards/card_blocks.h"
 #include "pellowif/library_state.h"
 
 namespace pellowif::ic_cards {
@@ -22,8 +23,6 @@ constexpr long long kHighestAmount = 0xFFFFFF;
 constexpr std::size_t kMoneyTextLength = 8;
 constexpr int kHighestMoneyKind = 4;
 
-int portTimeout() { return lib().settings.portTimeoutMs; }
-
 }  // namespace
 
 std::optional<std::string> setCommand(const StoredValue& entry, long long value) {
@@ -37,13 +36,13 @@ std::optional<std::string> setCommand(const StoredValue& entry, long long value)
 
 bool setValue(PortSlot& slot, const StoredValue& entry, long long value) {
   const auto command = setCommand(entry, value);
-  return command && exchange::waitOk(slot, *command, portTimeout());
+  return command && exchange::waitOk(slot, *command, commandTimeoutMs());
 }
 
 std::optional<long long> readValue(PortSlot& slot, const StoredValue& entry) {
   std::optional<long long> value;
   const auto query = [&] {
-    const auto reply = exchange::dataQuery(slot, entry.command, portTimeout());
+    const auto reply = exchange::dataQuery(slot, entry.command, commandTimeoutMs());
     value = reply ? hex::parseDecimal(*reply) : std::nullopt;
     return value.has_value();
   };
@@ -71,8 +70,17 @@ const char* rateCommand(int type) {
   return kRateCommands[static_cast<std::size_t>(type - 1)];
 }
 
+bool sendableText(std::string_view text) {
+  const char end = static_cast<char>(lib().settings.endChar);
+  return end == '\0' || text.find(end) == std::string_view::npos;
+}
+
+bool validAllowCharge(std::string_view text, long long value) {
+  return value >= 0 && value <= kHighestCharge && !text.empty() && sendableText(text);
+}
+
 std::optional<std::string> allowChargeCommand(PortSlot& slot, int style, std::string_view text, long long value) {
-  if (value < 0 || value > kHighestCharge || text.empty()) return std::nullopt;
+  if (!validAllowCharge(text, value)) return std::nullopt;
   std::string_view card = text;
   std::string_view suffix;
   if (text.size() >= kSuffixFrom) {
@@ -87,8 +95,8 @@ std::optional<std::string> allowChargeCommand(PortSlot& slot, int style, std::st
 }
 
 std::optional<std::string> addMoneyCommand(int id, long long amount, std::string_view text, int flag, int kind) {
-  if (amount < 0 || amount > kHighestAmount || text.size() != kMoneyTextLength || flag < 0 || flag > 1 || kind < 0 ||
-      kind > kHighestMoneyKind) {
+  if (amount < 0 || amount > kHighestAmount || text.size() != kMoneyTextLength || !sendableText(text) || flag < 0 ||
+      flag > 1 || kind < 0 || kind > kHighestMoneyKind) {
     return std::nullopt;
   }
   const auto ids = exchange::directId(id);

@@ -39,7 +39,14 @@ std::optional<std::string> priceReadCommand(int index);
 const char* rateCommand(int type);
 inline constexpr long long kHighestRate = 65535;
 
-// SetAllowCharge: "CHA" + value + "," + card field text + suffix.
+// A caller's text that can travel inside a frame: the frame's end
+// character nowhere in it.
+bool sendableText(std::string_view text);
+
+// SetAllowCharge: what can be checked before the clock is asked (the card
+// encoding may depend on the clock).
+bool validAllowCharge(std::string_view text, long long value);
+// "CHA" + value + "," + card field text + suffix.
 std::optional<std::string> allowChargeCommand(PortSlot& slot, int style, std::string_view text, long long value);
 
 // RealAddMoney: "ET" + ID twice + amount + text + flag + kind.

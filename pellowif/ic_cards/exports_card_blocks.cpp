@@ -2,7 +2,6 @@
 // block, clearing a sector, the serial number, the sector keys, the access
 // keys and the sector parameters.
 #include <algorithm>
-#include <cstring>
 
 #include "pellowif/clock_model.h"
 #include "pellowif/exchange.h"
@@ -16,15 +15,8 @@ using namespace pellowif::ic_cards;
 
 namespace {
 
-// The 16 bytes of a text of exactly 32 hex digits.
-std::optional<Block> blockOfText(const char* text) {
-  if (text == nullptr || std::strlen(text) != 32) return std::nullopt;
-  const auto bytes = hex::parseBytes(text);
-  if (!bytes) return std::nullopt;
-  Block block{};
-  std::copy(bytes->begin(), bytes->end(), block.begin());
-  return block;
-}
+// The 16 bytes of a caller's text of exactly 32 hex digits.
+std::optional<Block> blockOfText(const char* text) { return text != nullptr ? blockOfHex(text) : std::nullopt; }
 
 // The clock's reply with its pair order reversed. From version order 2 on
 // the reply comes last byte first, so this is the block as written.
@@ -117,5 +109,5 @@ PW_EXPORT BOOL ReadICSectorParameter(int handle, int sector, char* out) {
 PW_EXPORT BOOL SetICSectorParameter(int handle, int sector, const char* text) {
   const auto command = sectorParameterCommand(sector, textOf(text));
   if (!command) return 0;
-  return onLine(handle, BOOL{0}, [&](PortSlot& slot) { return exchange::waitOk(slot, *command, portTimeoutMs()); });
+  return onLine(handle, BOOL{0}, [&](PortSlot& slot) { return exchange::waitOk(slot, *command, commandTimeoutMs()); });
 }

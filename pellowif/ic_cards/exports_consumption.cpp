@@ -4,6 +4,7 @@
 #include "pellowif/exchange.h"
 #include "pellowif/export.h"
 #include "pellowif/hex.h"
+#include "pellowif/ic_cards/card_blocks.h"
 #include "pellowif/ic_cards/consumption.h"
 #include "pellowif/library_state.h"
 #include "pellowif/out_text.h"
@@ -15,8 +16,6 @@ namespace {
 
 constexpr std::size_t kStateMarkerText = 7;
 
-int portTimeout() { return lib().settings.portTimeoutMs; }
-
 void verifyOn(PortSlot& slot) {
   slot.cmdVerify = true;
   lib().settings.cmdVerify = true;
@@ -25,7 +24,7 @@ void verifyOn(PortSlot& slot) {
 BOOL setStored(int handle, const StoredValue& entry, int value) {
   const auto command = setCommand(entry, value);
   if (!command) return 0;
-  return onLine(handle, BOOL{0}, [&](PortSlot& slot) { return exchange::waitOk(slot, *command, portTimeout()); });
+  return onLine(handle, BOOL{0}, [&](PortSlot& slot) { return exchange::waitOk(slot, *command, commandTimeoutMs()); });
 }
 
 BOOL readStored(int handle, const StoredValue& entry, int* value) {
@@ -41,7 +40,7 @@ BOOL readStored(int handle, const StoredValue& entry, int* value) {
 PW_EXPORT BOOL SetPriceList(int handle, int index, int price) {
   const auto command = priceCommand(index, price);
   if (!command) return 0;
-  return onLine(handle, BOOL{0}, [&](PortSlot& slot) { return exchange::waitOk(slot, *command, portTimeout()); });
+  return onLine(handle, BOOL{0}, [&](PortSlot& slot) { return exchange::waitOk(slot, *command, commandTimeoutMs()); });
 }
 
 PW_EXPORT BOOL ReadPriceList(int handle, int index, int* price) {
@@ -64,15 +63,16 @@ PW_EXPORT BOOL ReadCardForegift(int handle, int* value) { return readStored(hand
 
 PW_EXPORT BOOL SetFixMoneyOfZone(int handle, const char* text) {
   const std::string zone = textOf(text);
-  if (zone.empty()) return 0;  // the bare command is the read
-  return onLine(handle, BOOL{0},
-                [&](PortSlot& slot) { return exchange::dataQuery(slot, "CIU" + zone, portTimeout()).has_value(); });
+  if (zone.empty() || !sendableText(zone)) return 0;  // the bare command is the read
+  return onLine(handle, BOOL{0}, [&](PortSlot& slot) {
+    return exchange::dataQuery(slot, "CIU" + zone, commandTimeoutMs()).has_value();
+  });
 }
 
 PW_EXPORT BOOL ReadFixMoneyOfZone(int handle, char* out) {
   if (out == nullptr) return 0;
   return onLine(handle, BOOL{0}, [=](PortSlot& slot) {
-    const auto reply = exchange::dataQuery(slot, "CIU", portTimeout());
+    const auto reply = exchange::dataQuery(slot, "CIU", commandTimeoutMs());
     if (reply) copyOut(out, *reply);
     return reply.has_value();
   });
@@ -80,7 +80,7 @@ PW_EXPORT BOOL ReadFixMoneyOfZone(int handle, char* out) {
 
 PW_EXPORT BOOL ReadClockMoneySum(int handle, unsigned int* sum) {
   return onLine(handle, BOOL{0}, [=](PortSlot& slot) {
-    const auto reply = exchange::dataQuery(slot, "CM", portTimeout());
+    const auto reply = exchange::dataQuery(slot, "CM", commandTimeoutMs());
     const auto value = reply ? hex::parseDecimal(*reply) : std::nullopt;
     if (!value || *value > 0xFFFFFFFFLL) return false;
     if (sum != nullptr) *sum = static_cast<unsigned int>(*value);
@@ -89,14 +89,15 @@ PW_EXPORT BOOL ReadClockMoneySum(int handle, unsigned int* sum) {
 }
 
 PW_EXPORT BOOL ClearClockMoneySum(int handle) {
-  return onLine(handle, BOOL{0}, [](PortSlot& slot) { return exchange::waitOk(slot, "CU", portTimeout()); });
+  return onLine(handle, BOOL{0}, [](PortSlot& slot) { return exchange::waitOk(slot, "CU", commandTimeoutMs()); });
 }
 
 PW_EXPORT BOOL SetAllowCharge(int handle, int style, const char* text, int value) {
   const std::string charge = textOf(text);
+  if (!validAllowCharge(charge, value)) return 0;
   return onLine(handle, BOOL{0}, [&](PortSlot& slot) {
     const auto command = allowChargeCommand(slot, style, charge, value);
-    return command && exchange::waitOk(slot, *command, portTimeout());
+    return command && exchange::waitOk(slot, *command, commandTimeoutMs());
   });
 }
 
@@ -108,10 +109,10 @@ PW_EXPORT int PosRateTime(int handle, int* value, int type, int kind) {
   if (kind == PW_RATE_WRITE && (*value < 0 || *value > kHighestRate)) return PW_RATE_BAD_ARGUMENT;
   return onLine(handle, int{PW_RATE_REFUSED}, [=](PortSlot& slot) {
     if (kind == PW_RATE_WRITE) {
-      return exchange::waitOk(slot, command + std::to_string(*value), portTimeout()) ? int{PW_RATE_OK}
+      return exchange::waitOk(slot, command + std::to_string(*value), commandTimeoutMs()) ? int{PW_RATE_OK}
                                                                                      : int{PW_RATE_REFUSED};
     }
-    const auto reply = exchange::dataQuery(slot, command, portTimeout());
+    const auto reply = exchange::dataQuery(slot, command, commandTimeoutMs());
     if (!reply) return int{PW_RATE_REFUSED};
     const auto read = hex::parseDecimal(*reply);
     if (!read || *read > kHighestRate) return int{PW_RATE_BAD_REPLY};
@@ -125,7 +126,7 @@ PW_EXPORT BOOL RealReadState(int handle, int id, int* a, int* b, char* out, char
   if (!ids) return 0;
   return onLine(handle, BOOL{0}, [&](PortSlot& slot) {
     verifyOn(slot);
-    const auto reply = exchange::dataQuery(slot, "ES" + *ids, portTimeout());
+    const auto reply = exchange::dataQuery(slot, "ES" + *ids, portTimeoutMs());
     const auto state = reply ? realStateOfReply(*reply) : std::nullopt;
     if (!state) return false;
     if (a != nullptr) *a = state->a;
@@ -141,6 +142,6 @@ PW_EXPORT BOOL RealAddMoney(int handle, int id, int amount, const char* text, in
   if (!command) return 0;
   return onLine(handle, BOOL{0}, [&](PortSlot& slot) {
     verifyOn(slot);
-    return exchange::waitOk(slot, *command, portTimeout());
+    return exchange::waitOk(slot, *command, commandTimeoutMs());
   });
 }

@@ -34,7 +34,7 @@ int sectorBlock(int sector, int offset) { return 4 * sector + offset; }
 PW_EXPORT BOOL WriteGroupByteStation(int handle, int value) {
   if (value < 0 || value > kHighestStation) return 0;
   return onLine(handle, BOOL{0}, [=](PortSlot& slot) {
-    return exchange::waitOk(slot, "CIA" + hex::byte(static_cast<std::uint8_t>(value)), portTimeoutMs());
+    return exchange::waitOk(slot, "CIA" + hex::byte(static_cast<std::uint8_t>(value)), commandTimeoutMs());
   });
 }
 
@@ -50,8 +50,8 @@ PW_EXPORT BOOL ReadGroupByteStation(int handle, int* value) {
 PW_EXPORT BOOL WriteGroupByteChecks(int handle, const char* list) {
   const GroupMask mask = maskOf(parseNumberList(textOf(list)));
   return onLine(handle, BOOL{0}, [&](PortSlot& slot) {
-    return exchange::waitOk(slot, "CIB0" + halfOfMask(mask, 0), portTimeoutMs()) &&
-           exchange::waitOk(slot, "CIB1" + halfOfMask(mask, 16), portTimeoutMs());
+    return exchange::waitOk(slot, "CIB0" + halfOfMask(mask, 0), commandTimeoutMs()) &&
+           exchange::waitOk(slot, "CIB1" + halfOfMask(mask, 16), commandTimeoutMs());
   });
 }
 

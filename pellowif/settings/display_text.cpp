@@ -117,12 +117,13 @@ std::vector<std::string> noticeLines(std::string_view text, bool wrap) {
 }
 
 std::optional<std::vector<std::string>> noticeCommands(std::string_view text, int value, bool wrap) {
-  const auto trailer = hex::decimal(value, 2);
-  if (!trailer) return std::nullopt;
   if (trimmed(text).empty()) {
+    // The clearing line carries no value.
     const std::string clearing = std::string(kNoticeCommand) + "01" + hexOf(std::string(kWidth, ' '));
     return std::vector<std::string>{clearing, clearing};
   }
+  const auto trailer = hex::decimal(value, 2);
+  if (!trailer) return std::nullopt;
   const auto lines = noticeLines(text, wrap);
   if (lines.empty() || lines.size() > kLastLineNumber) return std::nullopt;
   std::vector<std::string> commands;

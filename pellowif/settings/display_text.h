@@ -34,8 +34,8 @@ std::vector<std::string> noticeLines(std::string_view text, bool wrap);
 
 // The "CHF" commands of a notice: a line number from 01, the line, and on
 // the last line "00" and the value in 2 decimal digits. An empty text
-// (after trimming) is the clearing line, twice. Nothing when the value or
-// the number of lines does not fit its field.
+// (after trimming) is the clearing line, twice, whatever the value.
+// Nothing when the value or the number of lines does not fit its field.
 std::optional<std::vector<std::string>> noticeCommands(std::string_view text, int value, bool wrap);
 
 }  // namespace pellowif::settings::display_text

@@ -20,8 +20,7 @@ PW_EXPORT BOOL ReadClockTime(int handle, double* dateTime) {
 
 PW_EXPORT BOOL ReadClockTimeString(int handle, char* out) {
   return onLine(handle, BOOL{0}, [&](PortSlot& slot) {
-    return textInto(out, capabilities::guardedQuery(slot, capabilities::kClockTime, "CD"),
-                    [](const std::string& r) { return std::optional(r); });
+    return textInto(out, capabilities::guardedQuery(slot, capabilities::kClockTime, "CD"), asReceived);
   });
 }
 

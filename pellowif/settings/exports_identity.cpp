@@ -21,8 +21,7 @@ constexpr std::size_t kStartupTextLongest = 8;
 
 PW_EXPORT BOOL ReadClockSerialNo(int handle, char* out) {
   return onLine(handle, BOOL{0}, [&](PortSlot& slot) {
-    return textInto(out, capabilities::guardedQuery(slot, kSerialNumberBit, "CH1"),
-                    [](const std::string& r) { return std::optional(r); });
+    return textInto(out, capabilities::guardedQuery(slot, kSerialNumberBit, "CH1"), asReceived);
   });
 }
 
@@ -78,7 +77,7 @@ PW_EXPORT BOOL SetOEMMachineModel(int handle, const char* text) {
 
 PW_EXPORT BOOL SetStartupShowClockModel(int handle, const char* text) {
   const std::string model = textOf(text);
-  if (text == nullptr || model.size() > kStartupTextLongest) return 0;
+  if (model.size() > kStartupTextLongest) return 0;
   std::string field(kModelTextBytes, ' ');
   field.replace(kStartupTextLongest - model.size(), model.size(), model);
   field[kStartupTextLongest] = '\0';

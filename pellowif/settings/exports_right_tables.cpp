@@ -25,7 +25,7 @@ PW_EXPORT int ReadTimerAndRight(int handle, int type, const char* text, char* ou
   const auto command = right_tables::readCommand(type, textOf(text));
   if (!command || out == nullptr) return PW_CN_REFUSED;
   return onLine(handle, int{PW_CN_FAILED}, [&](PortSlot& slot) {
-    return cnResult(textInto(out, query(slot, command), [](const std::string& r) { return std::optional(r); }));
+    return cnResult(textInto(out, query(slot, command), asReceived));
   });
 }
 

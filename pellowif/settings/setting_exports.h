@@ -51,6 +51,9 @@ bool textInto(char* out, const std::optional<std::string>& reply, Read read) {
   return true;
 }
 
+// The reply as it came, for textInto.
+inline std::optional<std::string> asReceived(const std::string& reply) { return reply; }
+
 inline int cnResult(bool ok) { return ok ? PW_CN_OK : PW_CN_FAILED; }
 
 }  // namespace pellowif::settings

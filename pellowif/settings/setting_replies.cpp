@@ -34,10 +34,13 @@ std::string binaryDigits(unsigned long long value) {
 std::optional<std::array<int, 4>> modeBytes(std::string_view reply) {
   if (reply.size() % 2 != 0) return std::nullopt;
   std::array<int, 4> bytes{};
-  const std::size_t lengths[] = {1, 3, 5, 7};  // a pair is read when the reply is longer
+  // Pairs 1 and 2 are always read; pair 3 when the reply is longer than 5
+  // characters, pair 4 when longer than 7.
+  constexpr std::size_t kAlwaysRead = 2;
+  const std::size_t lengths[] = {0, 0, 5, 7};
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (reply.size() <= lengths[i]) break;
-    const auto b = hex::parseByte(reply.substr(2 * i, 2));
+    if (i >= kAlwaysRead && reply.size() <= lengths[i]) break;
+    const auto b = hex::parseByte(reply.substr(std::min(2 * i, reply.size()), 2));
     if (!b) return std::nullopt;
     bytes[i] = *b;
   }

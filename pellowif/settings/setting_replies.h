@@ -12,9 +12,9 @@
 
 namespace pellowif::settings::replies {
 
-// "CM": up to four hex pairs; pair 3 only when the reply is longer than 5
-// characters, pair 4 when longer than 7; absent pairs read 0. Nothing for
-// an odd length or a pair that is not hex.
+// "CM": pairs 1 and 2, pair 3 only when the reply is longer than 5
+// characters, pair 4 when longer than 7; pairs not read are 0. Nothing for
+// an odd length, a reply without pair 2 or a pair that is not hex.
 std::optional<std::array<int, 4>> modeBytes(std::string_view reply);
 
 // "CL": a = second character as hex + 1, b = first + 1.

@@ -2,46 +2,24 @@
 // the caller's buffers, are refused: nothing goes out on the line and no
 // byte is written past what the caller gave. The line is a pseudo-terminal
 // whose other side the test holds.
-#include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "pellowif/pellowif.h"
+#include "pellowif/tests/pty_port_fixture.h"
 
 namespace {
 
 constexpr int kPort = 7;
 
-class OpenLine : public ::testing::Test {
+class OpenLine : public PtyPortTest {
  protected:
-  void SetUp() override {
-    char home[] = "/tmp/pellowif-refusals-XXXXXX";
-    ASSERT_NE(::mkdtemp(home), nullptr);
-    home_ = home;
-    ::setenv("VELMORA_HOME", home, 1);
-    char slaveName[64];
-    int slave = -1;
-    ASSERT_EQ(::openpty(&master_, &slave, slaveName, nullptr, nullptr), 0);
-    ::close(slave);
-    std::ofstream(home_ / "ports.ini") << "[Ports]\nCOM" << kPort << "=" << slaveName << "\n";
-    ASSERT_EQ(SetClockIDLen(1), 1);
-    handle_ = OpenCommPort(kPort, 9600);
-    ASSERT_GT(handle_, 0);
-  }
-  void TearDown() override {
-    if (handle_ > 0) ClosePortHandle(handle_);
-    ::close(master_);
-    std::filesystem::remove_all(home_);
-  }
+  OpenLine() : PtyPortTest("pellowif-refusals", kPort) {}
 
   // Everything the library has written so far.
   std::string sent() const {
@@ -56,10 +34,6 @@ class OpenLine : public ::testing::Test {
     return bytes;
   }
   void reply(const std::string& text) const { ASSERT_EQ(::write(master_, text.data(), text.size()), static_cast<ssize_t>(text.size())); }
-
-  std::filesystem::path home_;
-  int master_ = -1;
-  int handle_ = 0;
 };
 
 }  // namespace

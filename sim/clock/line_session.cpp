@@ -84,6 +84,7 @@ FrameStep LineSession::take(ByteView rest, LineOutput& out) {
   if (late_check_) {
     const bool is_check = rest[0] == *late_check_;
     late_check_.reset();
+    host_checks_ = is_check;
     if (is_check) return {.consumed = 1};
   }
   if (dialogue_.stream) {
@@ -97,7 +98,11 @@ FrameStep LineSession::take(ByteView rest, LineOutput& out) {
   if (begins(rest, over)) return {.wait = true};
   const auto scan = scan_text_frame(rest);
   if (!scan.complete) return {.wait = true};
-  if (scan.check_may_follow) late_check_ = scan.check;
+  if (scan.check_may_follow) {
+    if (host_checks_ != false) late_check_ = scan.check;
+  } else {
+    host_checks_ = scan.frame.checked;
+  }
   on_text(scan.frame.text, out);
   return {.consumed = scan.size};
 }

@@ -71,6 +71,12 @@ class LineSession : public LineProtocol {
   std::chrono::steady_clock::time_point last_input_{};
   // A frame ended with the input: its check byte may come first in the next.
   std::optional<std::uint8_t> late_check_;
+  // Whether this host follows its frames with a check byte, as far as its
+  // frames have shown: a frame followed at once by another byte, or by a
+  // late byte that is not its check, shows a host without check bytes; a
+  // check byte shows one with them. A frame that ends a chunk waits for a
+  // late check byte unless the host is known to send none.
+  std::optional<bool> host_checks_;
   ClockDevice* called_ = nullptr;
   LineDialogue dialogue_;
 };

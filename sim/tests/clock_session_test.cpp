@@ -92,6 +92,17 @@ TEST(ClockIdentification, EachModelFamilyNamesItselfAndKnowsItsCommands) {
   }
 }
 
+// A host that sends no check bytes is known as such once a frame was not
+// followed by its check byte: a next frame that starts with the byte the
+// check would have been ("}" makes "CZ}!" check to "E") is not swallowed.
+TEST(ClockLine, AHostWithoutCheckBytesLosesNoByteToALateCheck) {
+  TestLine line{{{735, 1}}};
+  EXPECT_EQ(line.send("CALL01", false), reply("#OK", false));
+  EXPECT_EQ(line.send("CZ}", false), reply("#OK", false));
+  EXPECT_EQ(line.send("END", false), reply("#OK", false)) << "the E of END is a command, not a check byte";
+  EXPECT_EQ(line.session.called(), nullptr);
+}
+
 TEST(ClockLine, HostFramesInAnyChunkingAndWithoutEndCharacter) {
   TestLine line{{{547, 1}}};
   const auto call = command("CALL01");

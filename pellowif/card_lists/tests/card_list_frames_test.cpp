@@ -1,15 +1,10 @@
 // The card-list exports on a pseudo-terminal whose other side the test
 // holds: each call's frames byte for byte, answered by a small scripted
 // peer, and every refused argument with nothing sent at all.
-#include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -20,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "pellowif/pellowif.h"
+#include "pellowif/tests/pty_port_fixture.h"
 
 namespace {
 
@@ -29,30 +25,20 @@ const char* const kCard = "0000000000001234";
 // The library's side is COM9; the test answers each frame with the reply
 // its script gives for the frame's text ("#OK" when it gives none) and
 // keeps every frame it received.
-class ScriptedLine : public ::testing::Test {
+class ScriptedLine : public PtyPortTest {
  protected:
+  ScriptedLine() : PtyPortTest("pellowif-card-lists", kPort) {}
+
   void SetUp() override {
-    char home[] = "/tmp/pellowif-card-lists-XXXXXX";
-    ASSERT_NE(::mkdtemp(home), nullptr);
-    home_ = home;
-    ::setenv("VELMORA_HOME", home, 1);
-    char slaveName[64];
-    int slave = -1;
-    ASSERT_EQ(::openpty(&master_, &slave, slaveName, nullptr, nullptr), 0);
-    ::close(slave);
-    std::ofstream(home_ / "ports.ini") << "[Ports]\nCOM" << kPort << "=" << slaveName << "\n";
-    ASSERT_EQ(SetClockIDLen(1), 1);
+    PtyPortTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_EQ(SetCardStyle(0), 1);
-    handle_ = OpenCommPort(kPort, 9600);
-    ASSERT_GT(handle_, 0);
     peer_ = std::thread([this] { answer(); });
   }
   void TearDown() override {
     stop_ = true;
-    peer_.join();
-    if (handle_ > 0) ClosePortHandle(handle_);
-    ::close(master_);
-    std::filesystem::remove_all(home_);
+    if (peer_.joinable()) peer_.join();
+    PtyPortTest::TearDown();
   }
 
   // The clock the library believes it talks to, set without asking it.
@@ -72,8 +58,6 @@ class ScriptedLine : public ::testing::Test {
     std::lock_guard lock(mutex_);
     return std::exchange(frames_, {});
   }
-
-  int handle_ = 0;
 
  private:
   void answer() {
@@ -119,8 +103,6 @@ class ScriptedLine : public ::testing::Test {
     ASSERT_EQ(::write(master_, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
   }
 
-  std::filesystem::path home_;
-  int master_ = -1;
   std::thread peer_;
   std::atomic<bool> stop_{false};
   std::atomic<bool> checked_{false};
@@ -183,6 +165,11 @@ TEST_F(ScriptedLine, OrderOneSendsTheCardUnchanged) {
       {"door pass clear", [](int h) { return DeleteAllDoorPassCard(h); }, {"CR"}},
   };
   expectFrames(*this, [this] { return frames(); }, cases, handle_);
+
+  // A style that is no byte is refused here too, though no field is made.
+  EXPECT_EQ(SetBlackCardDE(handle_, 256, "12345"), 0);
+  EXPECT_EQ(DeleteAllowedCardDE(handle_, -1, "12345"), 0);
+  EXPECT_TRUE(frames().empty());
 }
 
 TEST_F(ScriptedLine, OrderThreeDoorPassAndRegisteredLists) {

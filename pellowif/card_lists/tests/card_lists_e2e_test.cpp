@@ -203,17 +203,21 @@ TEST_F(CardLists, SingleCardsReachTheClocksLists) {
   ASSERT_TRUE(PW(SetAllowedCard)(h, b.c_str(), nullptr, ""));
   ASSERT_TRUE(PW(SetBlackCard)(h, a.c_str()));
   ASSERT_TRUE(PW(SetDoorPassCard)(h, "0800", "1700", b.c_str(), nullptr));
+  // Without times the door-pass card goes out with its code, on order 2 too.
+  ASSERT_TRUE(PW(SetDoorPassCardDE)(h, 1, a.c_str(), "AB12", 31, nullptr, nullptr, nullptr));
   ASSERT_TRUE(PW(CheckCardExists)(h, PW_CHECK_BLACK, a.c_str(), nullptr));
   EXPECT_FALSE(PW(CheckCardExists)(h, PW_CHECK_BLACK, b.c_str(), nullptr));
   char out[PW_REPLY_BUFFER] = {};
   ASSERT_TRUE(PW(CheckCardExists)(h, PW_CHECK_ALLOWED, a.c_str(), out));
   EXPECT_STREQ(out, "0102000000");
+  ASSERT_TRUE(PW(CheckCardExists)(h, PW_CHECK_DOOR_PASS, a.c_str(), out));
+  EXPECT_STREQ(out, "AB121F0000");  // the code and value the add carried
   ASSERT_TRUE(PW(DeleteAllowedCard)(h, a.c_str()));
   int n = -1;
   ASSERT_TRUE(PW(ReadSavedAllowedClockerCardNumber)(h, &n));
   EXPECT_EQ(n, 1);
   ASSERT_TRUE(PW(ReadSavedLockerPassCardNumber)(h, &n));
-  EXPECT_EQ(n, 1);
+  EXPECT_EQ(n, 2);
   ASSERT_TRUE(PW(DeleteAllBlackCard)(h));
   ASSERT_TRUE(PW(ReadSavedBlackCardNumber)(h, &n));
   EXPECT_EQ(n, 0);

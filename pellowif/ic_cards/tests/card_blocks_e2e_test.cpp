@@ -95,6 +95,11 @@ TEST_F(IcCardBlocks, KeysOfASectorAndTheReadersAccessKeys) {
   ASSERT_TRUE(PW(ModifyICAccessPassword)(h, 2, "FFFFFFFFFFFF", "123456ABCDEF"));
   EXPECT_EQ(state().ic_cards.access_keys[2], "123456ABCDEF");
   EXPECT_FALSE(PW(ModifyICAccessPassword)(h, 2, "FFFFFFFFFFFF", "000000000000"));  // the old key is wrong now
+  // Longer keys: only their first 12 characters travel.
+  const std::size_t mark = sent().size();
+  ASSERT_TRUE(PW(ModifyICAccessPassword)(h, 2, "123456ABCDEF0000", "A1A2A3A4A5A6XYZ"));
+  EXPECT_TRUE(contains(sentAfter(mark), bytes_of("CNCJ2123456ABCDEFA1A2A3A4A5A6!")));
+  EXPECT_EQ(state().ic_cards.access_keys[2], "A1A2A3A4A5A6");
 
   ASSERT_TRUE(PW(SetICSectorParameter)(h, 3, "11503"));
   char parameter[6];
@@ -111,6 +116,14 @@ TEST_F(IcCardBlocks, OrderOneClocksKeepTheKeyBehindEsAndEt) {
   ASSERT_TRUE(PW(WriteICCardPassWord)(h, "A0A1A2A3A4A5FF078069B0B1B2B3B4B5", -1));
   EXPECT_TRUE(contains(sentAfter(mark), bytes_of("ES!")));
   EXPECT_EQ(blockOnCard(1, 3)[0], 0xA0);
+
+  // The key is read from the card: the card time-out, not the port's.
+  ASSERT_TRUE(PW(SetPortTimeOut)(300));
+  ASSERT_TRUE(PW(SetPortRWCardTimeOut)(h, 700));
+  clockOnLine(1).faults().silent_commands.arm();
+  std::chrono::milliseconds took{};
+  EXPECT_FALSE(timed([&] { return PW(ReadICCardPassWord)(h, key, -1); }, took));
+  EXPECT_GE(took, 700ms);
 }
 
 TEST_F(IcCardBlocks, GroupChecksTravelAsTwoHalvesAndListBack) {
@@ -176,8 +189,9 @@ TEST_F(IcCardBlocks, RefusedArgumentsLeaveTheLineSilent) {
       {"clear block 128", [&] { return PW(ClearICCard)(h, 128); }},
       {"key block -3", [&] { return PW(ReadICCardPassWord)(h, out, -3); }},
       {"11-digit key", [&] { return PW(ModifyICAccessPassword)(h, 1, "FFFFFFFFFFF", "FFFFFFFFFFFF"); }},
-      {"13-digit key", [&] { return PW(ModifyICAccessPassword)(h, 1, "FFFFFFFFFFFF", "FFFFFFFFFFFFF"); }},
       {"key not hex", [&] { return PW(ModifyICAccessPassword)(h, 1, "FFFFFFFFFFFF", "FFFFFFFFFFFZ"); }},
+      {"key not hex in its first 12",
+       [&] { return PW(ModifyICAccessPassword)(h, 1, "FFFFFFFFFFFZ00", "FFFFFFFFFFFF"); }},
       {"sector 32", [&] { return PW(ModifyICAccessPassword)(h, 32, "FFFFFFFFFFFF", "FFFFFFFFFFFF"); }},
       {"parameter digit 2", [&] { return PW(SetICSectorParameter)(h, 1, "21503"); }},
       {"station 17", [&] { return PW(WriteGroupByteStation)(h, 17); }},
@@ -201,7 +215,12 @@ TEST_F(IcCardBlocks, RefusedArgumentsLeaveTheLineSilent) {
       {"state ID -1", [&] { return PW(RealReadState)(h, -1, &value, &value, out, out); }},
       {"empty zone money", [&] { return PW(SetFixMoneyOfZone)(h, ""); }},
       {"zone money with the end character", [&] { return PW(SetFixMoneyOfZone)(h, "1!CU"); }},
+      {"zone money ending in the end character", [&] { return PW(SetFixMoneyOfZone)(h, "1,500!"); }},
+      {"add money text ending in the end character", [&] { return PW(RealAddMoney)(h, 1, 100, "1234567!", 0, 0); }},
       {"charge 100000", [&] { return PW(SetAllowCharge)(h, 1, "1234", 100000); }},
+      {"charge -1", [&] { return PW(SetAllowCharge)(h, 3, "4711", -1); }},
+      {"charge of no card", [&] { return PW(SetAllowCharge)(h, 3, "", 1); }},
+      {"charge suffix with the end character", [&] { return PW(SetAllowCharge)(h, 3, "4711AB12C!", 1); }},
   };
   const std::size_t mark = sent().size();
   for (const auto& c : cases) {

@@ -2,6 +2,7 @@
 // clock, money added and cleared with the clock's balance following, the
 // consumption card record written and read back, and a networked terminal.
 #include "ic_cards_fixture.h"
+#include "sim/clock/card_lists/stored_lists.h"
 #include "sim/clock/tcp_endpoint.h"
 
 namespace pellowif_e2e {
@@ -97,6 +98,77 @@ TEST_F(ConsumptionTerminals, MoneyAddedByIdAndClearedMovesTheClocksBalance) {
   EXPECT_EQ(state(8).money_sum, 0u);
   ASSERT_TRUE(PW(ReadClockMoneySum)(h, &read));
   EXPECT_EQ(read, 0u);
+}
+
+TEST_F(ConsumptionTerminals, AChargeAllowanceSendsTheCardFieldAndItsSuffix) {
+  start({terminal(547, 1)});
+  const int h = connect(1);
+  ASSERT_GT(h, 0);
+  // Style 3: card 4711 as the numeric field with bits 21 and 22 set.
+  const std::string field = "0000000000601267";
+  struct Case {
+    const char* text;
+    std::string frame;
+  };
+  const Case cases[] = {
+      {"4711", "CHA00150," + field},
+      {"0004711", "CHA00150," + field},  // seven characters are all card
+      {"47AB12CD", "CHA00150,000000000060002FAB12CD"},
+      {"4711AB12CD", "CHA00150," + field + "AB12CD"},
+  };
+  for (const auto& c : cases) {
+    const std::size_t mark = sent().size();
+    EXPECT_TRUE(PW(SetAllowCharge)(h, 3, c.text, 150)) << c.text;
+    EXPECT_TRUE(contains(sentAfter(mark), bytes_of(c.frame + "!"))) << c.text << ": " << text_of(sentAfter(mark));
+  }
+
+  // The clock keeps the card on its allowed list with the charge as its data.
+  clockOnLine(1).update([](auto& s) { velsim::clocks::card_lists::clear_list(s, velsim::clocks::CardList::Allowed); });
+  ASSERT_TRUE(PW(SetAllowCharge)(h, 3, "4711", 150));
+  const auto data = velsim::clocks::card_lists::find_card(state(), velsim::clocks::CardList::Allowed,
+                                                          *velsim::clocks::card_lists::field_of(field));
+  ASSERT_TRUE(data.has_value());
+  EXPECT_EQ(std::string(data->begin(), data->begin() + 5), "00150");
+
+  clockOnLine(1).update([](auto& s) { s.refused_commands.insert("CHA"); });
+  EXPECT_FALSE(PW(SetAllowCharge)(h, 3, "4711", 150));
+}
+
+// A silent clock shows how long each command waits: the card time-out for
+// the card, the port time-out where the command names it, else the
+// ordinary second, whatever the port time-out is.
+TEST_F(ConsumptionTerminals, EachCommandWaitsItsOwnTimeOut) {
+  start({terminal(547, 1)});
+  const int h = connect(1);
+  ASSERT_GT(h, 0);
+  ASSERT_TRUE(PW(SetPortTimeOut)(300));
+  ASSERT_TRUE(PW(SetPortRWCardTimeOut)(h, 600));
+  Block buf{};
+  char out[PW_REPLY_BUFFER];
+  int value = 5;
+  struct Case {
+    const char* what;
+    std::chrono::milliseconds waits;
+    std::function<int()> call;
+  };
+  const Case cases[] = {
+      {"card block", 600ms, [&] { return PW(ReadCardMessage)(h, buf.data(), 4); }},
+      {"sector parameter read", 300ms, [&] { return PW(ReadICSectorParameter)(h, 1, out); }},
+      {"real-time state", 300ms, [&] { return PW(RealReadState)(h, 1, &value, &value, out, out); }},
+      {"sector parameter set", 1000ms, [&] { return PW(SetICSectorParameter)(h, 1, "11503"); }},
+      {"group station", 1000ms, [&] { return PW(WriteGroupByteStation)(h, 3); }},
+      {"price", 1000ms, [&] { return PW(SetPriceList)(h, 1, 5); }},
+      {"fixed price read", 1000ms, [&] { return PW(ReadFixPrice)(h, &value); }},
+      {"charge", 1000ms, [&] { return PW(SetAllowCharge)(h, 3, "4711", 1); }},
+      {"money added", 1000ms, [&] { return PW(RealAddMoney)(h, 1, 1, "12345678", 0, 0); }},
+  };
+  for (const auto& c : cases) {
+    clockOnLine(1).faults().silent_commands.arm();
+    std::chrono::milliseconds took{};
+    EXPECT_EQ(timed(c.call, took), 0) << c.what;
+    EXPECT_GE(took, c.waits) << c.what;
+    EXPECT_LT(took, c.waits + 350ms) << c.what;
+  }
 }
 
 TEST_F(ConsumptionTerminals, AConsumptionCardIsWrittenAndReadBackFieldByField) {

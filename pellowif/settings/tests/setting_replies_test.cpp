@@ -12,6 +12,8 @@ TEST(SettingReplies, ModeBytesComeInHexPairs) {
   EXPECT_EQ(modeBytes("0102"), (Modes{{1, 2, 0, 0}}));
   EXPECT_EQ(modeBytes("010203"), (Modes{{1, 2, 3, 0}}));
   EXPECT_EQ(modeBytes("0102030A"), (Modes{{1, 2, 3, 10}}));
+  EXPECT_FALSE(modeBytes("01")) << "no pair 2";
+  EXPECT_FALSE(modeBytes(""));
   EXPECT_FALSE(modeBytes("01020"));
   EXPECT_FALSE(modeBytes("01ZZ"));
 }

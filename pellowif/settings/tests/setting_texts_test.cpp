@@ -35,9 +35,12 @@ TEST(DisplayText, NoticesAreCutIntoNumberedLinesWithTheValueOnTheLast) {
   ASSERT_TRUE(commands);
   EXPECT_EQ(*commands, (std::vector<std::string>{"CHF01" "4142" + spaces14, "CHF02" "4344" + spaces14 + "0005"}));
 
-  commands = display_text::noticeCommands(" \r\n ", 7, true);
-  ASSERT_TRUE(commands);
-  EXPECT_EQ(*commands, (std::vector<std::string>(2, "CHF01" + display_text::hexOf(std::string(16, ' ')))));
+  // Clearing sends the blank first line twice; it carries no value, so any value will do.
+  for (const int value : {7, 100, -1}) {
+    commands = display_text::noticeCommands(" \r\n ", value, true);
+    ASSERT_TRUE(commands) << value;
+    EXPECT_EQ(*commands, (std::vector<std::string>(2, "CHF01" + display_text::hexOf(std::string(16, ' ')))));
+  }
 
   EXPECT_FALSE(display_text::noticeCommands("x", 100, false));
   EXPECT_FALSE(display_text::noticeCommands("x", -1, false));

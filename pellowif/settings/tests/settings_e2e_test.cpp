@@ -168,6 +168,13 @@ TEST_F(ClockSettings, WhatIsSetReadsBack) {
   ASSERT_TRUE(PW(SetOEMMachineModel)(h, "PW-735"));
   ASSERT_TRUE(PW(ReadOEMMachineModel)(h, out));
   EXPECT_STREQ(out, "PW-735          ");
+  // The startup model ends at position 7 of a field of spaces, a zero byte after it.
+  ASSERT_TRUE(PW(SetStartupShowClockModel)(h, "PW"));
+  EXPECT_EQ(clockOnLine(1).snapshot().settings.messages.at("startup_model"),
+            "202020202020" "5057" "00" "20202020202020");
+  ASSERT_TRUE(PW(SetStartupShowClockModel)(h, nullptr));
+  EXPECT_EQ(clockOnLine(1).snapshot().settings.messages.at("startup_model"),
+            "2020202020202020" "00" "20202020202020");
   ASSERT_TRUE(PW(SetLockOpenTimeLen)(h, 12));
   ASSERT_TRUE(PW(ReadLockOpenTimeLen)(h, &a));
   EXPECT_EQ(a, 12);
@@ -237,7 +244,7 @@ TEST_F(ClockSettings, ParametersOfModel435ReadBack) {
     int type;
     int value;
   };
-  for (const auto& c : {Case{8, 45}, Case{9, 7}, Case{10, 99}, Case{11, 0x01020304}}) {
+  for (const auto& c : {Case{8, 45}, Case{8, 5}, Case{9, 7}, Case{10, 99}, Case{11, 0x01020304}}) {
     ASSERT_TRUE(PW(SetParam435C2)(h, c.value, c.type)) << c.type;
     int read = -1;
     ASSERT_TRUE(PW(GetParam435C2)(h, &read, c.type)) << c.type;

@@ -82,11 +82,15 @@ std::string cr(ClockState& state, std::string_view args) {
   return reply_of(true);
 }
 
-// "CHA" + text + "," + field text.
+// "CHA" + text + "," + field text; a charge allowance adds a 6-character
+// suffix after the field, which the list does not keep.
+constexpr std::size_t kChargeSuffix = 6;
 std::string cha(ClockState& state, std::string_view args) {
   const auto comma = args.rfind(',');
   if (comma == std::string_view::npos) return std::string(wire::kError);
-  const auto card = split_card(args.substr(comma + 1), 0);
+  auto card_text = args.substr(comma + 1);
+  if (card_text.size() == kFieldDigits + kChargeSuffix) card_text.remove_suffix(kChargeSuffix);
+  const auto card = split_card(card_text, 0);
   if (!card) return std::string(wire::kError);
   return reply_of(add_card(state, CardList::Allowed, card->field, list_data(args.substr(0, comma))));
 }
@@ -95,10 +99,9 @@ std::string chb(ClockState& state, std::string_view args) { return remove(state,
 std::string chc(ClockState& state, std::string_view args) { return add(state, CardList::Black, args, 0); }
 std::string chd(ClockState& state, std::string_view args) { return remove(state, CardList::Black, args); }
 
-std::string che(ClockState& state, std::string_view args) {
-  if (order_of(state) < 3) return unsupported();
-  return add(state, CardList::DoorPass, args, kCodeDigits);
-}
+// "CHE" + code (4) + value (2 hex digits) + field text: a door-pass card
+// with its code, on orders 2 and 3 alike.
+std::string che(ClockState& state, std::string_view args) { return add(state, CardList::DoorPass, args, kCodeDigits); }
 
 struct ListCommand {
   std::string_view name;

@@ -62,10 +62,7 @@ void line_time(CommandCall& call) {
   if (t) call.state.clock.set(*t);
 }
 
-std::string stored_modes(const ClockState& state) {
-  const auto found = state.settings.values.find(std::string(kModeKey));
-  return found != state.settings.values.end() ? found->second : std::string(2 * kModeBytes, '0');
-}
+std::string stored_modes(const ClockState& state) { return stored(state, kModeKey, std::string(2 * kModeBytes, '0')); }
 
 // "CM": a consumption terminal answers its money sum; other clocks their
 // mode bytes. Setting writes the first two or all four bytes.
@@ -93,10 +90,7 @@ void init_cjd(CommandCall& call) {
   ok(call);
 }
 
-std::string manager_card(const ClockState& state) {
-  const auto found = state.settings.values.find(std::string(kManagerCardKey));
-  return found != state.settings.values.end() ? found->second : "0000000000000000";
-}
+std::string manager_card(const ClockState& state) { return stored(state, kManagerCardKey, "0000000000000000"); }
 
 // "CO" + card sets the manager card (clocks of order 1 take it without a
 // word); the bare "CO" reads it on the later clocks.

@@ -27,10 +27,7 @@ void door(CommandCall& call) {
   ok(call);
 }
 
-unsigned lock_time(const ClockState& state) {
-  const auto found = state.settings.values.find(std::string(kLockTimeKey));
-  return found != state.settings.values.end() ? static_cast<unsigned>(std::stoul(found->second)) : 0;
-}
+unsigned lock_time(const ClockState& state) { return static_cast<unsigned>(std::stoul(stored(state, kLockTimeKey, "0"))); }
 
 // "CI8" + 2 decimal digits; the read answers in decimal on order 3, in hex on order 2.
 void lock_open_time(CommandCall& call) {
@@ -55,7 +52,7 @@ void old_lock_open_time(CommandCall& call) {
 
 void lock_state(CommandCall& call) { call.reply.text(call.state.settings.locked ? "E0" : "00"); }
 
-void door_flags(CommandCall& call) { call.reply.text(std::string(1, "0123456789ABCDEF"[call.state.settings.door_flags & 15])); }
+void door_flags(CommandCall& call) { call.reply.text(std::string(1, hex_digit(call.state.settings.door_flags))); }
 
 template <unsigned Flags>
 void set_door_flags(CommandCall& call) {

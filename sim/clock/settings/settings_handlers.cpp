@@ -33,9 +33,13 @@ void ok(CommandCall& call) { call.reply.text(wire::kOk); }
 void error(CommandCall& call) { call.reply.text(wire::kError); }
 void unsupported(CommandCall& call) { call.reply.text(wire::kNotSupported); }
 
-std::string hex_pair(unsigned value) {
-  static const char digits[] = "0123456789ABCDEF";
-  return {digits[(value >> 4) & 15], digits[value & 15]};
+char hex_digit(unsigned value) { return "0123456789ABCDEF"[value & 15]; }
+
+std::string hex_pair(unsigned value) { return {hex_digit(value >> 4), hex_digit(value)}; }
+
+std::string stored(const ClockState& state, std::string_view key, std::string_view initial) {
+  const auto found = state.settings.values.find(std::string(key));
+  return found != state.settings.values.end() ? found->second : std::string(initial);
 }
 
 }  // namespace velsim::clocks::settings

@@ -25,8 +25,12 @@ void ok(CommandCall& call);
 void error(CommandCall& call);
 void unsupported(CommandCall& call);
 
-// Two capital hex digits.
+// One capital hex digit of the low four bits; two of the low byte.
+char hex_digit(unsigned value);
 std::string hex_pair(unsigned value);
+
+// The value kept under `key`, or `initial` while none was set.
+std::string stored(const ClockState& state, std::string_view key, std::string_view initial);
 
 // Values set by command and read back bare.
 std::span<const Command> value_commands();

@@ -32,18 +32,19 @@ bool card_lengths_fit(std::string_view args) {
   const auto a = two_digits(args, 0), b = two_digits(args, 2);
   return a && b && *a >= 1 && *a <= 16 && *b >= 1 && *b <= 16;
 }
-std::string card_lengths(const ClockState&, const std::string& stored) {
-  static const char digits[] = "0123456789ABCDEF";
-  return {digits[*two_digits(stored, 2) - 1], digits[*two_digits(stored, 0) - 1]};
+std::string card_lengths(const ClockState&, const std::string& lengths) {
+  return {hex_digit(*two_digits(lengths, 2) - 1), hex_digit(*two_digits(lengths, 0) - 1)};
 }
 
 // Clocks of order 3 answer in decimal, the others in hex.
-std::string by_order(const ClockState& state, const std::string& stored) {
-  if (order_of(state) == 3) return stored;
-  return hex_pair(static_cast<unsigned>(*number_in(stored, 10)));
+std::string by_order(const ClockState& state, const std::string& value) {
+  if (order_of(state) == 3) return value;
+  return hex_pair(static_cast<unsigned>(*number_in(value, 10)));
 }
 
-bool one_step_digit(std::string_view args) { return args.size() <= 2; }
+// One or two decimal digits: the host sends some of these values with as
+// many digits as they need.
+bool one_or_two_digits(std::string_view args) { return args.size() <= 2; }
 
 bool hex_pairs(std::string_view args) { return args.size() % 2 == 0 && digits_in(args, 16); }
 
@@ -55,9 +56,9 @@ constexpr StoredValue kValues[] = {
     {"CHG", "system_mode", Digits::Hex, 2, "00"},
     {"CH6", "clock_state", Digits::Decimal, 2, "00", true, false, 2},
     {"CL", "card_length", Digits::Decimal, 4, "1010", true, true, 1, card_lengths, card_lengths_fit},
-    {"CH7", "card_interval", Digits::Decimal, 0, "4", true, true, 1, nullptr, one_step_digit},
-    {"CI5", "repeat_time", Digits::Decimal, 2, "00", true, true, 1, by_order},
-    {"CZF", "czf", Digits::Decimal, 0, "0", true, true, 1, nullptr, one_step_digit},
+    {"CH7", "card_interval", Digits::Decimal, 0, "4", true, true, 1, nullptr, one_or_two_digits},
+    {"CI5", "repeat_time", Digits::Decimal, 0, "00", true, true, 1, by_order, one_or_two_digits},
+    {"CZF", "czf", Digits::Decimal, 0, "0", true, true, 1, nullptr, one_or_two_digits},
     {"CY2A", "cy2a", Digits::Decimal, 8, "00000000"},
     {"CWG", "lamp_cwg", Digits::Decimal, 2, "00"},
     {"CWE", "lamp_cwe", Digits::Decimal, 2, "00"},
@@ -86,16 +87,13 @@ bool fits(const StoredValue& v, std::string_view args) {
 
 void run_value(const StoredValue& v, CommandCall& call) {
   if (order_of(call.state) < v.least_order) return unsupported(call);
-  auto& values = call.state.settings.values;
-  const std::string key(v.key);
   if (call.args.empty()) {
     if (!v.reads) return error(call);
-    const auto found = values.find(key);
-    const std::string stored = found != values.end() ? found->second : std::string(v.initial);
-    return call.reply.text(v.answer ? v.answer(call.state, stored) : stored);
+    const std::string value = stored(call.state, v.key, v.initial);
+    return call.reply.text(v.answer ? v.answer(call.state, value) : value);
   }
   if (!v.sets || !fits(v, call.args)) return error(call);
-  values[key] = std::string(call.args);
+  call.state.settings.values[std::string(v.key)] = std::string(call.args);
   if (order_of(call.state) >= v.silent_below) ok(call);
 }
 

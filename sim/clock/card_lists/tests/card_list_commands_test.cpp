@@ -178,10 +178,13 @@ TEST(ClockCardLists, MalformedListCommandsAreRefused) {
   }
   // "CQ" with anything but the door-pass form is no command of these clocks.
   EXPECT_EQ(clock.send("CQ0800" "0000000000000001"), reply("NSPT", true));
-  // "CHE" is for order 3; an order 2 clock does not know it.
+  // An order 2 clock keeps door-pass cards added with a code as well; the
+  // registered lists are for order 3 only.
   TestLine two({{735, 1}});
   ASSERT_TRUE(two.call(1));
-  EXPECT_EQ(two.send("CHE1234FF0000000000000001", false), reply("NSPT", false));
+  EXPECT_EQ(two.send("CHE1234FF0000000000000001", false), reply("#OK", false));
+  EXPECT_EQ(testing::text_of(two.send("CRE0000000000000001", false)),
+            testing::text_of(reply("0000FF341200", false)));
   EXPECT_EQ(two.send("CNDD", false), reply("NSPT", false));
 }
 

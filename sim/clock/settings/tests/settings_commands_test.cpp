@@ -29,6 +29,8 @@ TEST(ClockSettingsCommands, ValuesSetAreAnsweredBackAndMalformedOnesRefused) {
                            {"CHG3C", "#OK"},          {"CHG", "3C"},
                            {"CHG3", "ERROR"},         {"CHGZZ", "ERROR"},
                            {"CI523", "#OK"},          {"CI5", "17"},  // order 2 answers in hex
+                           {"CI55", "#OK"},           {"CI5", "05"},  // as few digits as the value needs
+                           {"CI5123", "ERROR"},
                            {"CL0816", "#OK"},         {"CL", "F7"},   // b - 1, a - 1
                            {"CL0017", "ERROR"},       {"CWE07", "#OK"},
                            {"CWE", "07"},             {"CM0102", "#OK"},
