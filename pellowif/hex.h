@@ -28,5 +28,13 @@ std::optional<long long> parseNumber(std::string_view text);
 std::optional<long long> parseDecimal(std::string_view text);
 
 std::string ofBytes(std::span<const std::uint8_t> bytes);
+// The characters of a text as hex pairs, byte by byte.
+std::string ofText(std::string_view bytes);
+
+// The value of one hex digit, -1 for any other character.
+int digit(char c);
+// Whether every character is a decimal digit (or a hex digit); true for "".
+bool allDecimal(std::string_view text);
+bool allHex(std::string_view text);
 
 }  // namespace pellowif::hex

@@ -1,7 +1,6 @@
 #include "pellowif/ic_cards/block_bytes.h"
 
-#include <algorithm>
-#include <cctype>
+#include "pellowif/hex.h"
 
 namespace pellowif::ic_cards::block_bytes {
 
@@ -39,7 +38,7 @@ std::uint8_t xorOf(std::span<const std::uint8_t> bytes) {
 
 bool putBcd(std::span<std::uint8_t> bytes, std::string_view digits) {
   if (digits.size() != 2 * bytes.size()) return false;
-  if (!std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) return false;
+  if (!hex::allDecimal(digits)) return false;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     bytes[i] = static_cast<std::uint8_t>(((digits[2 * i] - '0') << 4) | (digits[2 * i + 1] - '0'));
   }
@@ -58,7 +57,7 @@ std::optional<std::string> bcdDigits(std::span<const std::uint8_t> bytes) {
 
 bool validDateDigits(std::string_view digits) {
   if (digits.size() < 6 || digits.size() > 10 || digits.size() % 2 != 0) return false;
-  if (!std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) return false;
+  if (!hex::allDecimal(digits)) return false;
   auto at = [&](std::size_t group) { return (digits[2 * group] - '0') * 10 + (digits[2 * group + 1] - '0'); };
   struct Range {
     int low, high;

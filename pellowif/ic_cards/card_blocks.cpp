@@ -20,10 +20,6 @@ constexpr std::size_t kAccessKeyDigits = 12;
 constexpr std::size_t kSerialBytes = 4;
 constexpr std::size_t kWideSerialBytes = 8;
 
-bool allHex(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
-}
-
 int order(PortSlot& slot) { return clock_model::versionOrder(slot, true); }
 
 }  // namespace
@@ -106,7 +102,7 @@ std::optional<std::string> serialNumber(PortSlot& slot, bool wide) {
 std::optional<std::string> serialOfReply(std::string_view text, bool wide) {
   if (!text.empty() && std::isxdigit(static_cast<unsigned char>(text.front())) == 0) text.remove_prefix(1);
   const std::size_t most = 2 * (wide ? kWideSerialBytes : kSerialBytes);
-  if (text.empty() || text.size() % 2 != 0 || text.size() > most || !allHex(text)) return std::nullopt;
+  if (text.empty() || text.size() % 2 != 0 || text.size() > most || !hex::allHex(text)) return std::nullopt;
   return std::string(text);
 }
 
@@ -133,7 +129,7 @@ bool writeKeyBlock(PortSlot& slot, const Block& bytes, std::string_view text, in
 }
 
 bool validAccessKey(std::string_view key) {
-  return key.size() >= kAccessKeyDigits && allHex(key.substr(0, kAccessKeyDigits));
+  return key.size() >= kAccessKeyDigits && hex::allHex(key.substr(0, kAccessKeyDigits));
 }
 
 bool validSector(int sector) { return sector >= 0 && sector < kSectorCount; }
@@ -159,7 +155,7 @@ std::optional<std::string> sectorParameterCommand(int sector, std::string_view t
   if (!validSector(sector) || text.size() != 5) return std::nullopt;
   if (text[0] != '0' && text[0] != '1') return std::nullopt;
   const auto count = hex::parseDecimal(text.substr(1, 2));
-  if (!count || *count < 0 || *count * 4 + 2 > 255 || !allHex(text.substr(3, 2))) return std::nullopt;
+  if (!count || *count < 0 || *count * 4 + 2 > 255 || !hex::allHex(text.substr(3, 2))) return std::nullopt;
   return "CNCK" + std::to_string(sector) + hex::byte(static_cast<std::uint8_t>((text[0] - '0') * 128)) +
          hex::byte(static_cast<std::uint8_t>(*count * 4 + 2)) + std::string(text.substr(3, 2));
 }

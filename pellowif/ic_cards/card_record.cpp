@@ -150,7 +150,7 @@ int extensionBlock(int clientCode) { return (clientCode & 0x3F) - 1; }
 std::optional<Block> extensionOf(const Extension& e, const Block& record) {
   const auto inRange = [](int v, int highest) { return v >= 0 && v <= highest; };
   if (!inRange(e.a, 0xFFFF) || !inRange(e.b, 0xFFFF) || !inRange(e.c, 0xFFFF) || e.pin.size() > kPinDigits ||
-      !std::all_of(e.pin.begin(), e.pin.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      !hex::allDecimal(e.pin)) {
     return std::nullopt;
   }
   for (int b : e.bytes) {

@@ -20,10 +20,6 @@ constexpr std::size_t kHexTextDigits = 32;
 
 bool within(long long value, long long highest) { return value >= 0 && value <= highest; }
 
-bool allDigits(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 void seal(Block& block) { block[15] = xorOf(std::span(block).first(15)); }
 
 bool sealed(const Block& block) { return xorOf(std::span(block).first(15)) == block[15]; }
@@ -52,7 +48,7 @@ int checkNewCard(const NewCard& c) {
       {card.has_value(), PW_NEWCARD_CARD_NOT_NUMBER},
       {!card || *card <= kCardNumberLimit, PW_NEWCARD_CARD_TOO_LARGE},
       {c.name.size() <= kNameLength, PW_NEWCARD_NAME_TOO_LONG},
-      {c.number6.size() == 6 && allDigits(c.number6), PW_NEWCARD_BAD_NUMBER6},
+      {c.number6.size() == 6 && hex::allDecimal(c.number6), PW_NEWCARD_BAD_NUMBER6},
       {c.hexText.size() % 2 == 0 && c.hexText.size() <= kHexTextDigits, PW_NEWCARD_HEX_LENGTH},
       {c.hexText.empty() || c.n != 0, PW_NEWCARD_HEX_IN_SECTOR0},
       {within(c.value24, 0xFFFFFF), PW_NEWCARD_VALUE24},

@@ -76,13 +76,7 @@ std::string centred(std::string_view text) {
   return out;
 }
 
-std::string hexOf(std::string_view bytes) {
-  std::string out;
-  for (char c : bytes) out += hex::byte(static_cast<std::uint8_t>(c));
-  return out;
-}
-
-std::string field(std::string_view text) { return hexOf(centred(text)); }
+std::string field(std::string_view text) { return hex::ofText(centred(text)); }
 
 std::vector<std::string> noticeLines(std::string_view text, bool wrap) {
   const std::string source = wrap ? wrapped(text) : std::string(text);
@@ -119,7 +113,7 @@ std::vector<std::string> noticeLines(std::string_view text, bool wrap) {
 std::optional<std::vector<std::string>> noticeCommands(std::string_view text, int value, bool wrap) {
   if (trimmed(text).empty()) {
     // The clearing line carries no value.
-    const std::string clearing = std::string(kNoticeCommand) + "01" + hexOf(std::string(kWidth, ' '));
+    const std::string clearing = std::string(kNoticeCommand) + "01" + hex::ofText(std::string(kWidth, ' '));
     return std::vector<std::string>{clearing, clearing};
   }
   const auto trailer = hex::decimal(value, 2);
@@ -128,7 +122,7 @@ std::optional<std::vector<std::string>> noticeCommands(std::string_view text, in
   if (lines.empty() || lines.size() > kLastLineNumber) return std::nullopt;
   std::vector<std::string> commands;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    commands.push_back(std::string(kNoticeCommand) + hex::byte(static_cast<std::uint8_t>(i + 1)) + hexOf(lines[i]));
+    commands.push_back(std::string(kNoticeCommand) + hex::byte(static_cast<std::uint8_t>(i + 1)) + hex::ofText(lines[i]));
   }
   commands.back() += std::string(kTrailerMark) + *trailer;
   return commands;

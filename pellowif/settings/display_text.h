@@ -19,10 +19,7 @@ bool isLeadByte(char c);
 // when it starts with a lead byte); a longer text is cut to 16.
 std::string centred(std::string_view text);
 
-// Capital hex pairs of every byte.
-std::string hexOf(std::string_view bytes);
-
-// hexOf(centred(text)): the 32 digits a message command carries.
+// The centred text as capital hex pairs: the 32 digits a message command carries.
 std::string field(std::string_view text);
 
 // The lines of a notice, each padded to 16 bytes; empty lines skipped.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "pellowif/capabilities.h"
+#include "pellowif/hex.h"
 #include "pellowif/maintenance.h"
 #include "pellowif/settings/setting_exports.h"
 #include "pellowif/settings/setting_replies.h"
@@ -21,14 +22,10 @@ constexpr std::size_t kTimeDigits = 4;       // "hhmm"
 constexpr std::size_t kEndOffset = 6;        // of the end time in a period slot
 const char* const kTimedPeriodsRead = "C03001300";
 
-bool allDigits(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // "hhmm" of a caller's time text: its first four characters, digits.
 std::optional<std::string> timeField(const char* text) {
   const std::string t = textOf(text);
-  if (t.size() < kTimeDigits || !allDigits(std::string_view(t).substr(0, kTimeDigits))) return std::nullopt;
+  if (t.size() < kTimeDigits || !hex::allDecimal(std::string_view(t).substr(0, kTimeDigits))) return std::nullopt;
   return t.substr(0, kTimeDigits);
 }
 
@@ -78,7 +75,7 @@ PW_EXPORT BOOL SetClockerTime(int handle, const char* start, const char* end) {
 
 PW_EXPORT BOOL SetClockerTimeEx(int handle, const char* text) {
   const std::string groups = textOf(text);
-  if (groups.size() % kPeriodGroup != 0 || !allDigits(groups)) return 0;
+  if (groups.size() % kPeriodGroup != 0 || !hex::allDecimal(groups)) return 0;
   return onLine(handle, BOOL{0}, [&](PortSlot& slot) {
     if (!sendOk(slot, std::string("CI3"))) return false;
     for (std::size_t at = 0; at < groups.size(); at += kPeriodGroup) {

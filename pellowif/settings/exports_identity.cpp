@@ -2,6 +2,7 @@
 // model texts and the 547 initialisations.
 #include "pellowif/capabilities.h"
 #include "pellowif/clock_model.h"
+#include "pellowif/hex.h"
 #include "pellowif/settings/display_text.h"
 #include "pellowif/settings/identity.h"
 #include "pellowif/settings/setting_exports.h"
@@ -70,7 +71,7 @@ PW_EXPORT BOOL SetOEMMachineModel(int handle, const char* text) {
   } else {
     std::string model = std::string(text).substr(0, kModelTextBytes);
     model.resize(kModelTextBytes, ' ');
-    field += display_text::hexOf(model);
+    field += hex::ofText(model);
   }
   return sendFixed(handle, field);
 }
@@ -81,7 +82,7 @@ PW_EXPORT BOOL SetStartupShowClockModel(int handle, const char* text) {
   std::string field(kModelTextBytes, ' ');
   field.replace(kStartupTextLongest - model.size(), model.size(), model);
   field[kStartupTextLongest] = '\0';
-  return sendFixed(handle, "CHO" + display_text::hexOf(field));
+  return sendFixed(handle, "CHO" + hex::ofText(field));
 }
 
 PW_EXPORT BOOL Init547(int handle, int type) {

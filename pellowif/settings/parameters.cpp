@@ -111,7 +111,7 @@ std::optional<std::string> configCommand(int type, std::string_view text) {
   if (!c) return std::nullopt;
   switch (c->form) {
     case ConfigForm::Plain: return c->command + std::string(text);
-    case ConfigForm::HexPairs: return c->command + display_text::hexOf(text);
+    case ConfigForm::HexPairs: return c->command + hex::ofText(text);
     case ConfigForm::SplitValue: {
       const auto value = splitValue(text);
       if (!value) return std::nullopt;

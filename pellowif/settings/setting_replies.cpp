@@ -11,11 +11,6 @@ namespace {
 constexpr std::uint8_t kPeriodUnused = 0x25;
 constexpr int kConfigHalf = 32768;
 
-int hexDigit(char c) {
-  const auto v = hex::parseNumber(std::string_view(&c, 1));
-  return v ? static_cast<int>(*v) : -1;
-}
-
 int bcd(std::uint8_t b) { return (b >> 4) * 10 + (b & 0x0F); }
 
 // A number written in base 2, most significant first, of even length.
@@ -49,8 +44,8 @@ std::optional<std::array<int, 4>> modeBytes(std::string_view reply) {
 
 std::optional<std::pair<int, int>> cardLength(std::string_view reply) {
   if (reply.size() < 2) return std::nullopt;
-  const int first = hexDigit(reply[0]);
-  const int second = hexDigit(reply[1]);
+  const int first = hex::digit(reply[0]);
+  const int second = hex::digit(reply[1]);
   if (first < 0 || second < 0) return std::nullopt;
   return std::pair{second + 1, first + 1};
 }
@@ -99,8 +94,8 @@ std::string hourMinute(std::uint8_t hour, std::uint8_t minute) { return hex::byt
 
 std::optional<std::string> lastCardLettersAndDigits(std::string_view reply) {
   if (reply.size() != 16) return std::nullopt;
-  const int letters = hexDigit(reply[0]);
-  const int digits = hexDigit(reply[1]);
+  const int letters = hex::digit(reply[0]);
+  const int digits = hex::digit(reply[1]);
   if (letters < 0 || digits < 0) return std::nullopt;
   const std::size_t tail = static_cast<std::size_t>(2 * letters + digits + (digits % 2));
   if (tail > reply.size() - 2) return std::nullopt;
@@ -140,7 +135,7 @@ std::optional<std::string> clockState(std::string_view reply) {
   if (!fields[4].empty()) {
     std::string decoded;
     for (std::size_t i = 0; i < fields[4].size() && i < 4; ++i) {
-      const int v = hexDigit(fields[4][i]);
+      const int v = hex::digit(fields[4][i]);
       if (v < 0) return std::nullopt;
       if (i == 0) {
         for (int bit = 0; bit < 4; ++bit) decoded += static_cast<char>('0' + ((v >> bit) & 1));

@@ -30,6 +30,16 @@ std::optional<unsigned> hex_value(std::string_view digits) {
   return value;
 }
 
+std::optional<unsigned long long> decimal_value(std::string_view digits) {
+  if (digits.empty() || digits.size() > 19) return std::nullopt;
+  unsigned long long value = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<unsigned>(c - '0');
+  }
+  return value;
+}
+
 std::optional<unsigned> called_id(std::string_view digits) {
   if (digits.size() != 2 && digits.size() != 4) return std::nullopt;
   const auto id = hex_value(digits);

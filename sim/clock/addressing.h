@@ -14,6 +14,8 @@ namespace velsim::clocks {
 
 // `digits` read as hex: nothing for an empty text or a non-hex character.
 std::optional<unsigned> hex_value(std::string_view digits);
+// `digits` read as decimal (at most 19): nothing for an empty text or a non-digit.
+std::optional<unsigned long long> decimal_value(std::string_view digits);
 
 // The ID of "CALL": 2 or 4 hex digits, 1..65535.
 std::optional<unsigned> called_id(std::string_view digits);

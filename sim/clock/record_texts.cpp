@@ -22,12 +22,14 @@ std::string full_moment(const DateTime& t) {
   return two_digits(t.year / 100) + short_moment(t) + two_digits(t.second);
 }
 
-char hex_digit(unsigned value) { return "0123456789ABCDEF"[value & 0xF]; }
-
 // The ten digits of the site form (b4..b0).
 std::string ten_digits(const CardField& card) { return field_text(card).substr(6); }
 
 }  // namespace
+
+char hex_digit(unsigned value) { return "0123456789ABCDEF"[value & 0xF]; }
+
+std::string hex_pair(unsigned value) { return {hex_digit(value >> 4), hex_digit(value)}; }
 
 std::string hex_text(ByteView bytes) {
   std::string text;

@@ -12,6 +12,9 @@ namespace velsim::clocks {
 
 // Upper-case hex of every byte, in order.
 std::string hex_text(ByteView bytes);
+// The upper-case hex digit of the low nibble of `value`, and the two of its low byte.
+char hex_digit(unsigned value);
+std::string hex_pair(unsigned value);
 
 // A single record ("CB", "CA", "CA1"). Order 1: "yyMMddhhnn", the state
 // character and the card (its ten digits for reader type 0, else the field's

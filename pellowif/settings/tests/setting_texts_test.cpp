@@ -3,6 +3,7 @@
 // configuration values, and the clock's date-time.
 #include <gtest/gtest.h>
 
+#include "pellowif/hex.h"
 #include "pellowif/settings/clock_time.h"
 #include "pellowif/settings/display_text.h"
 #include "pellowif/settings/parameters.h"
@@ -39,7 +40,7 @@ TEST(DisplayText, NoticesAreCutIntoNumberedLinesWithTheValueOnTheLast) {
   for (const int value : {7, 100, -1}) {
     commands = display_text::noticeCommands(" \r\n ", value, true);
     ASSERT_TRUE(commands) << value;
-    EXPECT_EQ(*commands, (std::vector<std::string>(2, "CHF01" + display_text::hexOf(std::string(16, ' ')))));
+    EXPECT_EQ(*commands, (std::vector<std::string>(2, "CHF01" + hex::ofText(std::string(16, ' ')))));
   }
 
   EXPECT_FALSE(display_text::noticeCommands("x", 100, false));

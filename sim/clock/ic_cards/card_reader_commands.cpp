@@ -7,6 +7,7 @@
 
 #include "sim/clock/addressing.h"
 #include "sim/clock/ic_cards/ic_card_handlers.h"
+#include "sim/clock/record_texts.h"
 #include "sim/clock/wire.h"
 
 namespace velsim::clocks::ic_card_handlers {
@@ -41,7 +42,7 @@ std::optional<unsigned> block_number(const ClockState& state, std::string_view d
 
 void answer_block(CommandCall& call, IcCard::Block block) {
   if (version_order(call.state.model.number) >= 2) std::reverse(block.begin(), block.end());
-  call.reply.text(hex_pairs(block));
+  call.reply.text(hex_text(block));
 }
 
 unsigned key_block_of(unsigned block) { return block | 3; }
@@ -91,26 +92,6 @@ std::string upper(std::string_view text) {
 
 }  // namespace
 
-std::string hex_pairs(ByteView bytes) {
-  std::string text;
-  char pair[3];
-  for (auto b : bytes) {
-    std::snprintf(pair, sizeof pair, "%02X", b);
-    text += pair;
-  }
-  return text;
-}
-
-std::optional<unsigned long long> decimal_value(std::string_view text) {
-  if (text.empty() || text.size() > 19) return std::nullopt;
-  unsigned long long value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<unsigned>(c - '0');
-  }
-  return value;
-}
-
 void read_block(CommandCall& call) {
   auto& card = call.state.ic_cards.on_reader;
   const auto number = block_number(call.state, call.args);
@@ -138,7 +119,7 @@ void write_record_extended(CommandCall& call) {
 void read_serial(CommandCall& call) {
   const auto& card = call.state.ic_cards.on_reader;
   if (!card || !call.args.empty()) return call.reply.text(wire::kError);
-  call.reply.text(hex_pairs(card->serial));
+  call.reply.text(hex_text(card->serial));
 }
 
 bool fits_state_read(std::string_view rest) { return rest.empty(); }
@@ -152,7 +133,7 @@ void read_key_or_state(CommandCall& call) {
   if (is_state_read(call.state)) return answer_state(call);
   const auto& card = call.state.ic_cards.on_reader;
   if (!card) return call.reply.text(wire::kError);
-  call.reply.text(hex_pairs(card->blocks[key_block_of(call.state.ic_cards.record_block)]));
+  call.reply.text(hex_text(card->blocks[key_block_of(call.state.ic_cards.record_block)]));
 }
 
 void write_key_or_add_money(CommandCall& call) {

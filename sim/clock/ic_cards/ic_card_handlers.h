@@ -10,11 +10,6 @@
 
 namespace velsim::clocks::ic_card_handlers {
 
-// Capital hex pairs of the bytes.
-std::string hex_pairs(ByteView bytes);
-// `text` all decimal digits (and not empty).
-std::optional<unsigned long long> decimal_value(std::string_view text);
-
 // The card reader: blocks, serial number, record writes, keys, sector
 // parameters and the reader configuration.
 void read_block(CommandCall& call);          // "CS"

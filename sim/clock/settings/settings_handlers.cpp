@@ -16,8 +16,9 @@ bool digits_in(std::string_view text, int base) {
 }
 
 std::optional<unsigned long> number_in(std::string_view text, int base) {
-  if (!digits_in(text, base) || text.size() > 8) return std::nullopt;
-  return std::stoul(std::string(text), nullptr, base);
+  if (text.size() > 8) return std::nullopt;
+  if (base == 16) return hex_value(text);
+  return decimal_value(text);
 }
 
 std::optional<unsigned> two_digits(std::string_view text, std::size_t at) {
@@ -32,10 +33,6 @@ int order_of(const ClockState& state) { return version_order(state.model.number)
 void ok(CommandCall& call) { call.reply.text(wire::kOk); }
 void error(CommandCall& call) { call.reply.text(wire::kError); }
 void unsupported(CommandCall& call) { call.reply.text(wire::kNotSupported); }
-
-char hex_digit(unsigned value) { return "0123456789ABCDEF"[value & 15]; }
-
-std::string hex_pair(unsigned value) { return {hex_digit(value >> 4), hex_digit(value)}; }
 
 std::string stored(const ClockState& state, std::string_view key, std::string_view initial) {
   const auto found = state.settings.values.find(std::string(key));

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "sim/clock/commands.h"
+#include "sim/clock/record_texts.h"
 
 namespace velsim::clocks::settings {
 
@@ -24,10 +25,6 @@ int order_of(const ClockState& state);
 void ok(CommandCall& call);
 void error(CommandCall& call);
 void unsupported(CommandCall& call);
-
-// One capital hex digit of the low four bits; two of the low byte.
-char hex_digit(unsigned value);
-std::string hex_pair(unsigned value);
 
 // The value kept under `key`, or `initial` while none was set.
 std::string stored(const ClockState& state, std::string_view key, std::string_view initial);
