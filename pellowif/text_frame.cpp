@@ -12,6 +12,10 @@ std::uint8_t xorOf(std::span<const std::uint8_t> bytes) {
   return x;
 }
 
+bool holdsNoEndChar(std::string_view text, std::uint8_t endChar) {
+  return endChar == 0 || text.find(static_cast<char>(endChar)) == std::string_view::npos;
+}
+
 std::optional<Bytes> build(std::string_view text, std::uint8_t endChar, bool withCheckByte) {
   Bytes frame(text.begin(), text.end());
   if (endChar != 0 && !frame.empty()) {

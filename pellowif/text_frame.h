@@ -21,6 +21,9 @@ std::uint8_t xorOf(std::span<const std::uint8_t> bytes);
 // another) or a frame longer than the command buffer.
 std::optional<Bytes> build(std::string_view text, std::uint8_t endChar, bool withCheckByte);
 
+// Whether a caller's text may stand inside a command: no end character in it.
+bool holdsNoEndChar(std::string_view text, std::uint8_t endChar);
+
 enum class ReplyMode { Normal, WaitForCheckByte };
 
 struct ReplyScan {

@@ -3,6 +3,7 @@
 #include "pellowif/card_encoding.h"
 #include "pellowif/clock_model.h"
 #include "pellowif/library_state.h"
+#include "pellowif/text_frame.h"
 #include "pellowif/wire.h"
 
 namespace pellowif::card_lists {
@@ -11,8 +12,7 @@ std::optional<std::string> sendable(const char* text) {
   if (text == nullptr) return std::string();
   const std::string_view view(text);
   if (view.size() >= wire::kLongestReply) return std::nullopt;
-  const char end = static_cast<char>(lib().settings.endChar);
-  if (end != '\0' && view.find(end) != std::string_view::npos) return std::nullopt;
+  if (!text_frame::holdsNoEndChar(view, lib().settings.endChar)) return std::nullopt;
   return std::string(view);
 }
 

@@ -10,6 +10,7 @@
 #include "pellowif/ic_cards/block_bytes.h"
 #include "pellowif/ic_cards/card_blocks.h"
 #include "pellowif/library_state.h"
+#include "pellowif/text_frame.h"
 
 namespace pellowif::ic_cards {
 
@@ -70,10 +71,7 @@ const char* rateCommand(int type) {
   return kRateCommands[static_cast<std::size_t>(type - 1)];
 }
 
-bool sendableText(std::string_view text) {
-  const char end = static_cast<char>(lib().settings.endChar);
-  return end == '\0' || text.find(end) == std::string_view::npos;
-}
+bool sendableText(std::string_view text) { return text_frame::holdsNoEndChar(text, lib().settings.endChar); }
 
 bool validAllowCharge(std::string_view text, long long value) {
   return value >= 0 && value <= kHighestCharge && !text.empty() && sendableText(text);
