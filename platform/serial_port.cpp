@@ -106,7 +106,9 @@ int open(const std::string& devicePath, const LineSettings& settings) {
     ::close(fd);
     return -1;
   }
-  if (!apply(fd, LineChange{settings.baud, settings.dataBits, settings.parity, settings.stopBits})) {
+  const std::optional<int> stopBits =
+      settings.stopBits != 0 ? std::optional<int>(settings.stopBits) : std::nullopt;
+  if (!apply(fd, LineChange{settings.baud, settings.dataBits, settings.parity, stopBits})) {
     ::ioctl(fd, TIOCNXCL);
     ::close(fd);
     return -2;

@@ -16,7 +16,7 @@ struct LineSettings {
   int baud = 0;  // 0 keeps the port's current rate
   int dataBits = 8;
   Parity parity = Parity::None;
-  int stopBits = 1;
+  int stopBits = 1;  // 0 keeps the port's own
 };
 
 // A change to an open port's line: each field left empty keeps the port's

@@ -142,6 +142,8 @@ Options parse_options(std::span<const std::string_view> args, const FamilyRegist
       options.punch_every = positive("--punch-every", value());
     } else if (name == "--dump-json") {
       options.dump_json = std::string(value());
+    } else if (name == "--modem" && !inline_value) {
+      options.modem = true;
     } else if (name == "--quiet" && !inline_value) {
       options.quiet = true;
     } else if ((name == "--help" || name == "-h") && !inline_value) {
@@ -160,12 +162,14 @@ std::string usage() {
   return "usage: termsim [--serial DEVICE[,DEVICE...]]... [--lan ADDRESS=DEVICE]...\n"
          "               [--ports-ini FILE] [--seconds N] [--quiet]\n"
          "               [--records N] [--record-file FILE] [--card-length 6|10] [--pace BAUD]\n"
-         "               [--punch-every SECONDS] [--dump-json FILE]\n"
+         "               [--punch-every SECONDS] [--dump-json FILE] [--modem]\n"
          "  DEVICE is [FAMILY:]TERMINAL; FAMILY card (the default) has TERMINAL KIND:NUMBER\n"
          "  on a serial line and KIND on a LAN endpoint: KIND is new or old, NUMBER the\n"
          "  machine number 1..255 on that serial line (e.g. new:1 or card:new:1). FAMILY clock\n"
          "  runs time clocks: TERMINAL is MODEL:ID[:rREADER][:vVERSION] (e.g. clock:547:1 or\n"
-         "  clock:435:300:r1:v2.0; ID 1..65535, on a LAN endpoint optional), port 5005.\n"
+         "  clock:435:300:r1:v2.0; ID 1..65535, on a LAN endpoint optional), port 5005. FAMILY\n"
+         "  panel runs access-control panels, serial only: TERMINAL is [old:|new:]ADDRESS\n"
+         "  (ADDRESS 0..128; new, the packed-flag generation, by default), e.g. panel:1,panel:old:2.\n"
          "  Each --serial opens one pseudo-terminal line (COM1, COM2, ... in order);\n"
          "  each --lan listens on ADDRESS (within 127.0.0.0/8) at its family's port, 1024 for card.\n"
          "  --ports-ini FILE  write the [Ports] section mapping COMn to the line devices\n"
@@ -177,7 +181,8 @@ std::string usage() {
          "  --card-length L   old-type terminals keep 6-byte (L=6) or 8-byte (L=10) records\n"
          "  --pace BAUD       serial lines take the wire time of every byte at BAUD\n"
          "  --punch-every S   every terminal records a punch every S seconds\n"
-         "  --dump-json FILE  write every terminal's state to FILE on SIGUSR1 and when stopping\n";
+         "  --dump-json FILE  write every terminal's state to FILE on SIGUSR1 and when stopping\n"
+         "  --modem           put a dial-up modem in front of every panel line\n";
 }
 
 }  // namespace velsim::termsim

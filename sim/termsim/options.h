@@ -41,6 +41,7 @@ struct Options {
   unsigned pace_baud = 0;                  // serial lines paced at this rate; 0: not paced
   std::optional<unsigned> punch_every;     // seconds between live punches on every terminal
   std::optional<std::string> dump_json;    // state written here on SIGUSR1 and at the end
+  bool modem = false;                      // a modem in front of every panel line
   bool quiet = false;
   bool help = false;
 };
