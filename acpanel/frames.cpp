@@ -25,6 +25,7 @@ std::optional<std::size_t> dataLengthOf(std::uint8_t status, const ReplyRule& ru
       return std::nullopt;
     case ReplyRule::Kind::Query:
       if (status == rule.command) return rule.dataLength;
+      if (rule.otherStatus != 0 && status == rule.otherStatus) return rule.otherLength;
       if (rule.acceptFC && status == wire::kNothingLeft) return 0;
       return std::nullopt;
     case ReplyRule::Kind::Any:
@@ -76,6 +77,7 @@ CheckedReply check(std::span<const std::uint8_t> reply, std::uint8_t address, co
       break;
     case ReplyRule::Kind::Query:
       good = (out.status == rule.command && out.data.size() == rule.dataLength) ||
+             (rule.otherStatus != 0 && out.status == rule.otherStatus && out.data.size() == rule.otherLength) ||
              (rule.acceptFC && out.status == wire::kNothingLeft);
       break;
     case ReplyRule::Kind::Any:

@@ -28,10 +28,20 @@ struct ReplyRule {
   std::size_t dataLength = 0;
   bool acceptF8 = false;
   bool acceptFC = false;  // a query may answer 0xFC: nothing to report
+  // A query that may also answer with a second status of its own length
+  // (a record query: a transaction, or an event with status 0xF2); 0: none.
+  std::uint8_t otherStatus = 0;
+  std::size_t otherLength = 0;
 
   static ReplyRule setting() { return {}; }
   static ReplyRule query(std::uint8_t command, std::size_t dataLength, bool acceptFC = false) {
     return {Kind::Query, command, dataLength, false, acceptFC};
+  }
+  ReplyRule orAlso(std::uint8_t status, std::size_t length) const {
+    ReplyRule rule = *this;
+    rule.otherStatus = status;
+    rule.otherLength = length;
+    return rule;
   }
 };
 

@@ -11,7 +11,12 @@ namespace acpanel::records {
 
 namespace {
 
-const frames::ReplyRule kAnyRecord{frames::ReplyRule::Kind::Any};
+// A transaction record, on a newer panel also an event record, or nothing
+// left: each has its length, so the read ends with the frame.
+frames::ReplyRule recordRule(ByRequest kind) {
+  const auto transaction = frames::ReplyRule::query(kTransaction, kTransactionLength, true);
+  return kind == ByRequest::Older ? transaction : transaction.orAlso(kEvent, kEventLength);
+}
 
 constexpr std::size_t areaOf(ByRequest kind) {
   switch (kind) {
@@ -59,7 +64,7 @@ int readByRequest(commands::PanelLine& line, ByRequest kind, const char* byte1, 
   const std::array<std::uint8_t, 2> request{static_cast<std::uint8_t>(byte1[0]),
                                             static_cast<std::uint8_t>(byte2[0])};
   const Exchanged exchanged =
-      line.exchange(kRecordCommand, request, kAnyRecord, ReplyWait{wire::kFirstByteMs, areaOf(kind)});
+      line.exchange(kRecordCommand, request, recordRule(kind), ReplyWait{wire::kFirstByteMs, areaOf(kind)});
   if (exchanged.code() != 'S') return exchanged.code();
   const std::uint8_t status = exchanged.checked.status;
   if (status == wire::kNothingLeft && exchanged.checked.data.empty()) {

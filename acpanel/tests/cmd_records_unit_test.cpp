@@ -27,8 +27,11 @@ Bytes packed(unsigned year, unsigned month, unsigned day, unsigned seconds) {
 
 // A transaction record: site, card, moment, code, flags.
 Bytes transactionData(unsigned site, unsigned card, const Bytes& moment, std::uint8_t code, std::uint8_t flags) {
-  Bytes data{static_cast<std::uint8_t>(site), static_cast<std::uint8_t>(card >> 8),
-             static_cast<std::uint8_t>(card & 0xFF)};
+  Bytes data;
+  data.reserve(5 + moment.size());
+  data.push_back(static_cast<std::uint8_t>(site));
+  data.push_back(static_cast<std::uint8_t>(card >> 8));
+  data.push_back(static_cast<std::uint8_t>(card & 0xFF));
   data.insert(data.end(), moment.begin(), moment.end());
   data.push_back(code);
   data.push_back(flags);

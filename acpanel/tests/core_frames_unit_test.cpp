@@ -30,6 +30,7 @@ const ReplyRule kSettingF8{ReplyRule::Kind::Setting, 0, 0, true, false};
 const ReplyRule kPoll = ReplyRule::query(0xFF, 1);
 const ReplyRule kQueryFC = ReplyRule::query(0xD5, 2, true);
 const ReplyRule kAny{ReplyRule::Kind::Any};
+const ReplyRule kRecord = ReplyRule::query(0xD9, 2, true).orAlso(0xF2, 1);
 
 TEST(Frames, CheckTellsGoodRepliesFromBadOnes) {
   const CheckCase cases[] = {
@@ -53,6 +54,10 @@ TEST(Frames, CheckTellsGoodRepliesFromBadOnes) {
       {"FC where it is not taken", {0x81, 0x81, 0x81, 0x05, 0xFC, 0xFC}, kPoll, 'W'},
       {"raw: any status and length", {0x81, 0x81, 0x81, 0x05, 0x42, 1, 2, 3, 0x42 ^ 1 ^ 2 ^ 3}, kAny, 'S'},
       {"raw: bad check", {0x81, 0x81, 0x81, 0x05, 0x42, 1, 0x42}, kAny, 'W'},
+      {"record: first status", {0x81, 0x81, 0x81, 0x05, 0xD9, 1, 2, 0xD9 ^ 1 ^ 2}, kRecord, 'S'},
+      {"record: other status", {0x81, 0x81, 0x81, 0x05, 0xF2, 7, 0xF2 ^ 7}, kRecord, 'S'},
+      {"record: other status, first length", {0x81, 0x81, 0x81, 0x05, 0xF2, 1, 2, 0xF2 ^ 1 ^ 2}, kRecord, 'W'},
+      {"record: nothing left", {0x81, 0x81, 0x81, 0x05, 0xFC, 0xFC}, kRecord, 'S'},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(frames::check(c.reply, kAddress, c.rule).code, c.code) << c.name;
@@ -92,6 +97,8 @@ TEST(Frames, CompleteLengthKnowsWhenAFrameHasArrived) {
       {"too short to pass", {0x81, 0x05, 0xFB, 0xFB}, kSetting, std::nullopt},
       {"wrong address", {0x81, 0x81, 0x81, 0x06, 0xFB, 0xFB}, kSetting, std::nullopt},
       {"raw replies have no known length", {0x81, 0x81, 0x81, 0x05, 0xFB, 0xFB}, kAny, std::nullopt},
+      {"record of the other status complete", {0x81, 0x81, 0x81, 0x05, 0xF2, 7, 0xF2 ^ 7}, kRecord, 7},
+      {"record of the first status still due", {0x81, 0x81, 0x81, 0x05, 0xD9, 1, 0xD9 ^ 1}, kRecord, std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(frames::completeLength(c.received, kAddress, c.rule), c.length) << c.name;
