@@ -34,7 +34,4 @@ struct Command {
 // nullptr for a command byte the panels do not know.
 const Command* find_command(std::uint8_t byte);
 
-// Longest request of any command (data bytes).
-inline constexpr std::size_t kLongestData = 20;
-
 }  // namespace velsim::panels

@@ -57,6 +57,9 @@ struct PanelFaults {
   FaultCounter silence;            // no reply; the request is not carried out
   FaultCounter bad_check;          // the reply's check byte is wrong
   FaultCounter wrong_address;      // the reply names address + 1 (128: 0)
+  // arm(k): the reply opens with k (0..2) preamble bytes in place of three.
+  // Together with wrong_address: one 0x81, then another panel's address.
+  FaultByte short_preamble;
   FaultByte short_reply;           // only the first 1..4 bytes of the reply leave
   RefusalFault refusal;            // 0xFA or 0xFD in place of the reply
   // The next record reply has its month set to 15: with the check byte

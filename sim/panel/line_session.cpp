@@ -1,5 +1,7 @@
 #include "sim/panel/line_session.h"
 
+#include <algorithm>
+
 #include "sim/panel/frames.h"
 #include "sim/panel/wire.h"
 
@@ -27,6 +29,17 @@ void garble(std::uint8_t status, Generation generation, Bytes& data) {
     const bool older = generation == Generation::Older && data.size() == 9;
     data[5] = static_cast<std::uint8_t>(data[5] | (older ? 0xF0 : 0x1E));
   }
+}
+
+// The data lengths a request of `command` may have: the addressed panel's
+// generation, or either generation's when no panel here has the address.
+std::vector<std::size_t> request_lengths(const Command& command, const PanelDevice* panel) {
+  if (panel) return command.lengths(panel->generation());
+  std::vector<std::size_t> all = command.older_lengths;
+  all.insert(all.end(), command.newer_lengths.begin(), command.newer_lengths.end());
+  std::sort(all.begin(), all.end());
+  all.erase(std::unique(all.begin(), all.end()), all.end());
+  return all;
 }
 
 struct Header {
@@ -105,14 +118,13 @@ FrameStep LineSession::take(ByteView rest, LineOutput& out) {
   const auto header = header_of(rest);
   if (!header) return {.wait = true};
   PanelDevice* panel = panels_.addressed(header->address);
-  const auto generation = panel ? panel->generation() : panels_.all().front()->generation();
   const auto* command = find_command(header->command);
   if (!command) {
     if (!panel) return {.consumed = header->preamble + 2};
     return {.wait = true};  // answered 0xFD once the host is quiet
   }
   const std::size_t start = header->preamble + 2;
-  const auto& lengths = command->lengths(generation);
+  const auto lengths = request_lengths(*command, panel);
   const auto holds = [&](std::size_t length) {
     return rest.size() >= start + length + 1 &&
            check_of(header->command, rest.subspan(start, length)) == rest[start + length];
@@ -160,6 +172,9 @@ void LineSession::respond(PanelDevice& panel, const Command& command, ByteView d
   }
   if (faults.bad_check.take()) reply.back() ^= 0xFF;
   if (faults.wrong_address.take()) reply[wire::kPreambleLength] = static_cast<std::uint8_t>((address + 1) % 129);
+  if (const auto kept = faults.short_preamble.take()) {
+    reply.erase(reply.begin(), reply.begin() + (wire::kPreambleLength - std::min<int>(*kept, wire::kPreambleLength)));
+  }
   if (const auto n = faults.short_reply.take()) reply.resize(std::min<std::size_t>(reply.size(), *n));
   if (const auto stray = faults.stray_bytes.take()) later_.say_after(turnaround_ + stray->delay, stray->bytes);
   if (const auto late = faults.late_answer.take()) {

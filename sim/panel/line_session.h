@@ -1,9 +1,10 @@
 // Stream parser of one line of panels: takes the host's bytes in chunks of
 // any size, frames them by the command table of the addressed panel's
 // generation and sends that panel's reply, faults applied. Only the
-// addressed panel answers; frames for an address no panel has are skipped
-// silently. A frame with a wrong check byte is answered 0xFA; a command no
-// panel knows is answered 0xFD once the host has been quiet for kQuietGap.
+// addressed panel answers; frames for an address no panel has are framed
+// by either generation's lengths and skipped silently. A frame with a wrong
+// check byte is answered 0xFA; a command no panel knows is answered 0xFD
+// once the host has been quiet for kQuietGap.
 // Where one command byte has a short and a long form (0xCC text or bitmap,
 // 0xB0 one or two PINs, 0xD9 with or without a record number) the shorter
 // frame whose check byte holds is taken, else the longer.

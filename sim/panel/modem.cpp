@@ -11,15 +11,18 @@ constexpr int kOk = 0;
 constexpr int kConnect = 1;
 constexpr int kNoCarrier = 3;
 constexpr int kError = 4;
+constexpr int kNoDialtone = 6;
 constexpr int kBusy = 7;
 constexpr int kNoAnswer = 8;
-constexpr std::size_t kLongestLine = 80;
+// Characters after "AT" the command line holds; a longer line answers ERROR.
+constexpr std::size_t kLongestCommand = 40;
 
 const char* word_of(int code) {
   switch (code) {
     case kOk: return "OK";
     case kConnect: return "CONNECT";
     case kNoCarrier: return "NO CARRIER";
+    case kNoDialtone: return "NO DIALTONE";
     case kBusy: return "BUSY";
     case kNoAnswer: return "NO ANSWER";
     default: return "ERROR";
@@ -78,10 +81,22 @@ Modem::Routed Modem::take(ByteView input, Clock::time_point now) {
       }
       continue;
     }
+    if (line_.size() == 1 && byte != 'T' && byte != 't') {
+      // "A" not followed by "T" begins no command line; another "A" may.
+      ++state_.dropped_bytes;
+      if (byte == 'A' || byte == 'a') continue;
+      in_line_ = false;
+      if (byte != '\r' && byte != '\n') ++state_.dropped_bytes;
+      continue;
+    }
     if (byte == '\r') {
       in_line_ = false;
-      command_line(line_, routed.answer);
-    } else if (line_.size() < kLongestLine) {
+      if (line_.size() > 2 + kLongestCommand) {
+        routed.answer.add(result(kError));
+      } else {
+        command_line(line_, routed.answer);
+      }
+    } else if (line_.size() <= 2 + kLongestCommand) {
       line_.push_back(static_cast<char>(byte));
     }
   }
@@ -94,10 +109,6 @@ Modem::Routed Modem::take(ByteView input, Clock::time_point now) {
 
 void Modem::command_line(const std::string& line, LineOutput& out) {
   const std::string text = upper(line);
-  if (!text.starts_with("AT")) {
-    out.add(result(kError));
-    return;
-  }
   const std::string rest = text.substr(2);
   if (rest.starts_with('D')) {
     std::string number = rest.substr(1);
@@ -109,6 +120,7 @@ void Modem::command_line(const std::string& line, LineOutput& out) {
     switch (outcome) {
       case DialOutcome::Connect: code = kConnect; break;
       case DialOutcome::NoCarrier: code = kNoCarrier; break;
+      case DialOutcome::NoDialtone: code = kNoDialtone; break;
       case DialOutcome::Busy: code = kBusy; break;
       case DialOutcome::NoAnswer: code = kNoAnswer; break;
       case DialOutcome::Silent: return;

@@ -2,9 +2,11 @@
 // no DTR or carrier lines, so the modem goes by the conversation alone.
 //
 // Command mode: lines beginning "AT" and ending in CR; other bytes are
-// dropped. The modem starts with echo off and numeric result codes
-// ("0\r" OK, "1\r" CONNECT, "3\r" NO CARRIER, "4\r" ERROR, "7\r" BUSY,
-// "8\r" NO ANSWER); "V1" switches to words ("\r\nOK\r\n"), "E1" to echo.
+// dropped. The line holds 40 characters after "AT"; a longer one answers
+// ERROR and does nothing. The modem starts with echo off and numeric result
+// codes ("0\r" OK, "1\r" CONNECT, "3\r" NO CARRIER, "4\r" ERROR,
+// "6\r" NO DIALTONE, "7\r" BUSY, "8\r" NO ANSWER); "V1" switches to words
+// ("\r\nOK\r\n"), "E1" to echo.
 // "ATD[T|P]number" answers after the dial delay with the number's outcome
 // (CONNECT unless set otherwise) and enters data mode; "ATH"/"ATH0" answers
 // OK and disconnects; "ATO" returns to data mode while connected. Any other
@@ -27,7 +29,7 @@
 
 namespace velsim::panels {
 
-enum class DialOutcome { Connect, NoCarrier, Busy, NoAnswer, Silent };
+enum class DialOutcome { Connect, NoCarrier, NoDialtone, Busy, NoAnswer, Silent };
 
 struct ModemState {
   bool connected = false;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -83,11 +84,15 @@ struct PanelState {
 
   std::array<std::string, 2> display_lines{std::string(20, ' '), std::string(20, ' ')};
   std::optional<BitmapTransfer> open_transfer;
-  std::vector<BitmapTransfer> transfers;  // closed ones, oldest first
+  std::vector<BitmapTransfer> transfers;  // ended ones (closed, or cut off by another command), oldest first
+  std::map<std::uint8_t, Bytes> drawn_blocks;  // 0xAB: block number -> its 16 bitmap bytes
 
   // Transactions and events in the order they happened; 0 is the oldest still stored.
   std::vector<Record> records;
   std::size_t read_pointer = 0;  // next record the single read (0xD9 without data) looks at
+  // When set, sent as the second value of the unread counts (0xD8) in place
+  // of the events stored, which never shows more than 9999.
+  std::optional<std::uint16_t> unread_counts_second;
 
   AwaitedAck awaited = AwaitedAck::None;
   std::size_t awaited_record = 0;

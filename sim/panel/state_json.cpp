@@ -59,7 +59,10 @@ std::string panel_state_json(const PanelDevice& panel, std::string_view where) {
     first = false;
   }
   j += "}, \"card_capacity\": " + std::to_string(s.card_capacity) +
-       ", \"door_relay_time\": " + std::to_string(s.door_relay_time) + ", \"adjust\": " + std::to_string(s.adjust) +
+       ", \"transaction_capacity\": " + std::to_string(s.transaction_capacity) +
+       ", \"door_relay_time\": " + std::to_string(s.door_relay_time) + ", \"door_open_time\": " +
+       hex(s.door_open_time) + ", \"adjust\": " + std::to_string(s.adjust) + ", \"resets\": " +
+       std::to_string(s.resets) + (s.reset_mode ? ", \"reset_mode\": " + std::to_string(*s.reset_mode) : std::string()) +
        ", \"interface_flags\": " + flags(s.interface_flags) + ", \"buzzer_flags\": " + flags(s.buzzer_flags) +
        ", \"alarm_flags\": " + flags(s.alarm_flags);
   j += ", \"cards\": " + list(s.cards, [](const auto& c) {
@@ -83,19 +86,27 @@ std::string panel_state_json(const PanelDevice& panel, std::string_view where) {
          return "{\"key\": " + std::to_string(k.first) + ", \"bytes\": " + hex(k.second) + "}";
        });
   j += ", \"alarm_pins\": " + list(s.alarm_pins, [](const Bytes& p) { return hex(p); });
+  if (s.alarm_pin_flag) j += ", \"alarm_pin_flag\": " + hex_byte(*s.alarm_pin_flag);
   j += ", \"display_lines\": " + list(s.display_lines, [](const std::string& l) { return json_quoted(l); });
   j += ", \"bitmap_transfers\": " + list(s.transfers, [](const BitmapTransfer& t) {
          return "{\"command\": " + hex_byte(t.command) + ", \"frames\": " + std::to_string(t.frames.size()) +
-                ", \"counters\": " + hex(t.counters) + "}";
+                ", \"counters\": " + hex(t.counters) +
+                (t.value ? ", \"value\": " + std::to_string(*t.value) : std::string()) +
+                ", \"closed\": " + (t.closed ? "true" : "false") + "}";
+       });
+  j += ", \"drawn_blocks\": " + list(s.drawn_blocks, [](const auto& b) {
+         return "{\"block\": " + std::to_string(b.first) + ", \"bytes\": " + hex(b.second) + "}";
        });
   j += ", \"records\": " + list(s.records, record_json) + ", \"read_pointer\": " + std::to_string(s.read_pointer);
+  if (s.unread_counts_second) j += ", \"unread_counts_second\": " + std::to_string(*s.unread_counts_second);
   return j + "}";
 }
 
 std::string modem_state_json(const Modem& modem, std::string_view where) {
   const auto s = modem.snapshot();
   return "{\"line\": " + json_quoted(where) + ", \"modem\": {\"connected\": " + (s.connected ? "true" : "false") +
-         ", \"command_mode\": " + (s.command_mode ? "true" : "false") +
+         ", \"command_mode\": " + (s.command_mode ? "true" : "false") + ", \"echo\": " + (s.echo ? "true" : "false") +
+         ", \"verbal\": " + (s.verbal ? "true" : "false") + ", \"dropped_bytes\": " + std::to_string(s.dropped_bytes) +
          ", \"dialled\": " + list(s.dialled, [](const std::string& n) { return json_quoted(n); }) +
          ", \"init_strings\": " + list(s.init_strings, [](const std::string& n) { return json_quoted(n); }) + "}}";
 }

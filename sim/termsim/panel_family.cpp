@@ -1,8 +1,11 @@
 #include "sim/termsim/panel_family.h"
 
 #include <charconv>
+#include <fstream>
 #include <optional>
+#include <stdexcept>
 
+#include "sim/card/punches.h"
 #include "sim/panel/panel_device.h"
 #include "sim/panel/panel_line.h"
 #include "sim/panel/state_json.h"
@@ -36,6 +39,42 @@ PanelChoice panel_choice(std::string_view text) {
     throw UsageError("panel '" + std::string(text) + "' must be [old:|new:]ADDRESS with ADDRESS 0..128");
   }
   return choice;
+}
+
+// A record file's punches as panel transactions. CARD is the card text of
+// 8 digits read as a number: site x 100000 + card number (site 0..255, card
+// 0..65535); FLAG is the code byte; MACHINE, when given, names the one panel
+// that keeps the punch.
+struct FiledTransaction {
+  std::optional<unsigned> address;
+  panels::Record record;
+};
+
+std::vector<FiledTransaction> filed_transactions(const std::optional<std::string>& file) {
+  if (!file) return {};
+  std::ifstream in(*file);
+  if (!in) throw std::runtime_error("cannot read record file " + *file);
+  std::vector<FiledTransaction> filed;
+  for (const auto& entry : read_record_file(in)) {
+    const auto site = entry.punch.card / 100000;
+    const auto card = entry.punch.card % 100000;
+    if (site > 255 || card > 0xFFFF) {
+      throw std::runtime_error("record file " + *file + ": card " + std::to_string(entry.punch.card) +
+                               " is no panel card (site 0-255 x 100000 + card 0-65535)");
+    }
+    filed.push_back({entry.own_machine ? std::nullopt : std::optional<unsigned>(entry.punch.machine),
+                     panels::transaction(static_cast<std::uint8_t>(site), static_cast<std::uint16_t>(card),
+                                         entry.punch.time, entry.punch.flag)});
+  }
+  return filed;
+}
+
+void store_filed(PanelDevice& panel, const std::vector<FiledTransaction>& filed) {
+  std::vector<panels::Record> mine;
+  for (const auto& f : filed) {
+    if (!f.address || *f.address == panel.address()) mine.push_back(f.record);
+  }
+  panel.store(mine);
 }
 
 std::string describe(const PanelDevice& p) {
@@ -91,11 +130,13 @@ class PanelFamily : public Family {
 
   std::unique_ptr<DeviceGroup> serial_devices(const std::vector<std::string>& device_texts,
                                               const Options& options) const override {
+    const auto filed = filed_transactions(options.record_file);
     std::vector<std::shared_ptr<PanelDevice>> made;
     for (const auto& text : device_texts) {
       const auto choice = panel_choice(text);
       made.push_back(std::make_shared<PanelDevice>(choice.generation, choice.address));
       made.back()->fill(options.records);
+      store_filed(*made.back(), filed);
     }
     return std::make_unique<Panels>(std::move(made), options.modem);
   }

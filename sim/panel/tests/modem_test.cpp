@@ -23,11 +23,18 @@ class ModemTest : public PanelSessionTest {
 
 TEST_F(ModemTest, CommandLinesAnswerWithResultCodes) {
   EXPECT_EQ(say("AT&F&C1&K0E0V0&D2S95=1X4F8\r"), text("0\r"));
+  // Bytes before "AT", an "A" among them, begin no command line.
+  EXPECT_EQ(say("xA\x81" "AT\r"), text("0\r"));
+  // The command line holds 40 characters after "AT"; more answer ERROR and are not taken.
+  EXPECT_EQ(say("AT" + std::string(40, 'Q') + "\r"), text("0\r"));
+  EXPECT_EQ(say("AT" + std::string(41, 'S') + "\r"), text("4\r"));
   EXPECT_EQ(ask(1, w::kPoll), Bytes{}) << "a panel answered before the call";
   modem->set_outcome("555", DialOutcome::Busy);
   modem->set_outcome("556", DialOutcome::NoAnswer);
   modem->set_outcome("557", DialOutcome::NoCarrier);
   modem->set_outcome("558", DialOutcome::Silent);
+  modem->set_outcome("559", DialOutcome::NoDialtone);
+  EXPECT_EQ(say("ATDT559\r"), text("6\r"));
   EXPECT_EQ(say("ATDT555\r"), text("7\r"));
   EXPECT_EQ(say("ATDT556\r"), text("8\r"));
   EXPECT_EQ(say("ATDT557\r"), text("3\r"));
@@ -37,8 +44,8 @@ TEST_F(ModemTest, CommandLinesAnswerWithResultCodes) {
   EXPECT_EQ(say("ATH\r"), text("\r\nOK\r\n"));
   const auto s = modem->snapshot();
   EXPECT_FALSE(s.connected);
-  EXPECT_EQ(s.dialled, (std::vector<std::string>{"555", "556", "557", "558"}));
-  EXPECT_EQ(s.init_strings, (std::vector<std::string>{"&F&C1&K0E0V0&D2S95=1X4F8", "V1"}));
+  EXPECT_EQ(s.dialled, (std::vector<std::string>{"559", "555", "556", "557", "558"}));
+  EXPECT_EQ(s.init_strings, (std::vector<std::string>{"&F&C1&K0E0V0&D2S95=1X4F8", "", std::string(40, 'Q'), "V1"}));
 }
 
 TEST_F(ModemTest, DataModePassesPanelBytesUntilEscapeOrHangUp) {

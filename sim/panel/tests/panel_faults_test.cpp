@@ -19,6 +19,8 @@ TEST_F(PanelSessionTest, ReplyFaultsSpoilTheNextRepliesThenStop) {
   bad_check.back() ^= 0xFF;
   Bytes wrong_address = poll_reply;
   wrong_address[3] = 2;
+  const Bytes lone_preamble_other_address{0x81, 0x02, w::kPoll, 0x00, w::kPoll};
+  const Bytes no_preamble{0x01, w::kPoll, 0x00, w::kPoll};
   struct Case {
     const char* name;
     std::function<void(PanelFaults&)> arm;
@@ -29,6 +31,13 @@ TEST_F(PanelSessionTest, ReplyFaultsSpoilTheNextRepliesThenStop) {
       {"bad check", [](PanelFaults& f) { f.bad_check.arm(2); }, bad_check},
       {"wrong address", [](PanelFaults& f) { f.wrong_address.arm(2); }, wrong_address},
       {"short reply", [](PanelFaults& f) { f.short_reply.arm(4, 2); }, Bytes{0x81, 0x81, 0x81, 0x01}},
+      {"lone preamble byte, other address",
+       [](PanelFaults& f) {
+         f.short_preamble.arm(1, 2);
+         f.wrong_address.arm(2);
+       },
+       lone_preamble_other_address},
+      {"no preamble", [](PanelFaults& f) { f.short_preamble.arm(0, 2); }, no_preamble},
       {"rejected", [](PanelFaults& f) { f.refusal.arm(w::kRejected, 2); }, good(1, w::kRejected)},
       {"refused", [](PanelFaults& f) { f.refusal.arm(w::kRefused, 2); }, good(1, w::kRefused)},
   };

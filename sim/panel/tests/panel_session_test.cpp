@@ -1,6 +1,9 @@
 // Framing, addressing and the commands of both generations.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+
 #include "session_fixture.h"
 
 namespace velsim::panels::testing {
@@ -91,6 +94,31 @@ TEST_F(PanelSessionTest, OneCommandByteWithTwoFormsIsToldApartByItsCheckByte) {
   EXPECT_EQ(newer->snapshot().alarm_pins, (std::vector<Bytes>{{0x12, 0x34}, {0x56, 0x78}}));
 }
 
+TEST_F(PanelSessionTest, DrawnBlocksStayAndAnotherCommandsFrameEndsAnUnclosedTransfer) {
+  auto frame = [](std::uint8_t fill, std::uint8_t counter, std::optional<std::uint8_t> value) {
+    Bytes d(16, fill);
+    d.push_back(counter);
+    if (value) d.push_back(*value);
+    return d;
+  };
+  // Row 1: blocks 2 and 3, no closing frame; twice, as passes repeat it.
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_EQ(ask(1, w::kDrawBitmap, frame(0x11, 2, 7)), good(1, w::kAccepted));
+    EXPECT_EQ(ask(1, w::kDrawBitmap, frame(0x22, 3, 7)), good(1, w::kAccepted));
+  }
+  EXPECT_EQ(ask(1, w::kDrawBitmap, frame(0x33, 2, 7)), good(1, w::kAccepted));
+  EXPECT_EQ(ask(1, w::kLine1, frame(0x44, 0, std::nullopt)), good(1, w::kAccepted));
+  const auto s = newer->snapshot();
+  EXPECT_EQ(s.drawn_blocks, (std::map<std::uint8_t, Bytes>{{2, Bytes(16, 0x33)}, {3, Bytes(16, 0x22)}}));
+  ASSERT_EQ(s.transfers.size(), 1u) << "the unclosed draw transfer was lost";
+  EXPECT_EQ(s.transfers[0].command, w::kDrawBitmap);
+  EXPECT_EQ(s.transfers[0].counters, (Bytes{2, 3, 2, 3, 2}));
+  EXPECT_EQ(s.transfers[0].value, 7);
+  EXPECT_FALSE(s.transfers[0].closed);
+  ASSERT_TRUE(s.open_transfer);
+  EXPECT_EQ(s.open_transfer->command, w::kLine1);
+}
+
 TEST_F(PanelSessionTest, WrongCheckIsRejectedAndAnUnknownCommandRefusedOnceTheHostIsQuiet) {
   auto frame = request_frame(1, w::kSetDoorRelayTime, Bytes{9});
   frame.back() ^= 1;
@@ -161,6 +189,20 @@ TEST_F(PanelSessionTest, ClockCountersAndCapacity) {
   EXPECT_EQ(ask(1, w::kUnreadCounts), good(1, w::kUnreadCounts, {0, 7, 0, 2}));
   EXPECT_EQ(ask(1, w::kDeleteTransactions), good(1, w::kAccepted));
   EXPECT_EQ(ask(1, w::kUnreadCounts), good(1, w::kUnreadCounts, {0, 0, 0, 0}));
+
+  // A second value above what four digits hold, for the host to refuse.
+  newer->modify([](PanelState& s) { s.unread_counts_second = 10000; });
+  EXPECT_EQ(ask(1, w::kUnreadCounts), good(1, w::kUnreadCounts, {0, 0, 0x27, 0x10}));
+}
+
+TEST_F(PanelSessionTest, AFrameForNobodyInTheOtherGenerationsFormDoesNotSwallowTheNextFrame) {
+  // An older panel first on the line, and a newer panel's one-byte buzzer
+  // frame for an address nobody has, then a poll.
+  session = std::make_unique<LineSession>(std::vector{older, newer}, "mixed", speaker, nullptr,
+                                          std::chrono::milliseconds(0));
+  Bytes stream = request_frame(7, w::kBuzzer, Bytes{0x0D});
+  append(stream, request_frame(1, w::kPoll));
+  EXPECT_EQ(feed(stream), good(1, w::kPoll, {0x00}));
 }
 
 }  // namespace

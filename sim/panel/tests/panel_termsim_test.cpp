@@ -30,8 +30,11 @@ TEST(PanelTermsim, ServesPanelsBehindAModemAndDumpsTheirState) {
   const std::string stem = ::testing::TempDir() + "panel_termsim_" + std::to_string(::getpid());
   const std::string ini = stem + ".ini";
   const std::string dump = stem + ".json";
+  const std::string records = stem + ".txt";
+  // Site 1 card 12345 for panel 2 only, code byte 0x38; site 2 card 7 for every panel.
+  std::ofstream(records) << "00112345 2024-12-31 23:59:59 2 0x38\n00200007 2025-01-01 08:00\n";
   ChildProcess termsim(TERMSIM_PATH, {"--serial", "panel:1,panel:old:2", "--modem", "--records", "3",
-                                      "--ports-ini", ini, "--dump-json", dump, "--quiet"});
+                                      "--record-file", records, "--ports-ini", ini, "--dump-json", dump, "--quiet"});
   const auto com1 = termsim.read_output_line(5s);
   std::smatch found;
   ASSERT_TRUE(std::regex_match(com1, found,
@@ -47,6 +50,12 @@ TEST(PanelTermsim, ServesPanelsBehindAModemAndDumpsTheirState) {
   write_bytes(host.get(), request_frame(2, w::kRecord, Bytes{0, 2}));
   const auto third = generate_records(3, Generation::Older)[2];
   EXPECT_EQ(read_bytes(host.get(), 15), reply_frame(2, w::kRecord, older_transaction_bytes(third)));
+  write_bytes(host.get(), request_frame(2, w::kRecord, Bytes{0, 3}));
+  const auto filed = transaction(1, 12345, DateTime{2024, 12, 31, 23, 59, 59, 0}, 0x38);
+  EXPECT_EQ(read_bytes(host.get(), 15), reply_frame(2, w::kRecord, older_transaction_bytes(filed)));
+  write_bytes(host.get(), request_frame(1, w::kRecord, Bytes{0, 3}));
+  const auto for_all = transaction(2, 7, DateTime{2025, 1, 1, 8, 0, 0, 0}, 0);
+  EXPECT_EQ(read_bytes(host.get(), 15), reply_frame(1, w::kRecord, transaction_bytes(for_all)));
 
   termsim.signal(SIGTERM);
   EXPECT_EQ(termsim.wait_exit(5s), 0);
@@ -55,6 +64,7 @@ TEST(PanelTermsim, ServesPanelsBehindAModemAndDumpsTheirState) {
   EXPECT_NE(json.find("\"dialled\": [\"777\"]"), std::string::npos) << json;
   std::remove(ini.c_str());
   std::remove(dump.c_str());
+  std::remove(records.c_str());
 }
 
 TEST(PanelTermsim, RefusesBadPanelTexts) {
