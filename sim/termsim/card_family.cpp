@@ -1,13 +1,13 @@
 #include "sim/termsim/card_family.h"
 
 #include <charconv>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 
 #include "sim/card/card_terminal.h"
 #include "sim/card/pty_line.h"
 #include "sim/card/punches.h"
+#include "sim/termsim/record_file.h"
 #include "sim/card/state_json.h"
 #include "sim/card/tcp_endpoint.h"
 #include "sim/card/wire.h"
@@ -42,13 +42,6 @@ SerialTerminal serial_terminal(std::string_view device_text) {
     throw UsageError("machine number must be 1..255 in '" + std::string(device_text) + "'");
   }
   return {generation(device_text.substr(0, colon), device_text), static_cast<std::uint8_t>(machine)};
-}
-
-std::vector<RecordFileEntry> record_file_entries(const std::optional<std::string>& file) {
-  if (!file) return {};
-  std::ifstream in(*file);
-  if (!in) throw std::runtime_error("cannot read record file " + *file);
-  return read_record_file(in);
 }
 
 std::shared_ptr<CardTerminal> terminal(const Options& options, Generation generation, std::uint8_t machine,

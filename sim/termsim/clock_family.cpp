@@ -1,11 +1,11 @@
 #include "sim/termsim/clock_family.h"
 
 #include <charconv>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 
 #include "sim/card/punches.h"
+#include "sim/termsim/record_file.h"
 #include "sim/clock/attendance_record.h"
 #include "sim/clock/clock_device.h"
 #include "sim/clock/pty_line.h"
@@ -68,13 +68,6 @@ ClockChoice clock_choice(std::string_view text, bool id_required) {
     }
   }
   return choice;
-}
-
-std::vector<RecordFileEntry> record_file_entries(const std::optional<std::string>& file) {
-  if (!file) return {};
-  std::ifstream in(*file);
-  if (!in) throw std::runtime_error("cannot read record file " + *file);
-  return read_record_file(in);
 }
 
 std::shared_ptr<ClockDevice> clock(const Options& options, const ClockChoice& choice,

@@ -1,11 +1,11 @@
 #include "sim/termsim/panel_family.h"
 
 #include <charconv>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 
 #include "sim/card/punches.h"
+#include "sim/termsim/record_file.h"
 #include "sim/panel/panel_device.h"
 #include "sim/panel/panel_line.h"
 #include "sim/panel/state_json.h"
@@ -51,11 +51,8 @@ struct FiledTransaction {
 };
 
 std::vector<FiledTransaction> filed_transactions(const std::optional<std::string>& file) {
-  if (!file) return {};
-  std::ifstream in(*file);
-  if (!in) throw std::runtime_error("cannot read record file " + *file);
   std::vector<FiledTransaction> filed;
-  for (const auto& entry : read_record_file(in)) {
+  for (const auto& entry : record_file_entries(file)) {
     const auto site = entry.punch.card / 100000;
     const auto card = entry.punch.card % 100000;
     if (site > 255 || card > 0xFFFF) {
