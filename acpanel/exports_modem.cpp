@@ -1,13 +1,21 @@
 // The modem in front of a port. These calls read only the port characters
 // of their first argument and write nothing into it.
+#include <cstring>
+#include <string>
+
 #include "acpanel/acpanel.h"
 #include "acpanel/export.h"
 #include "acpanel/modem.h"
 
 using namespace acpanel;
-using velmora::platform::textOf;
 
 namespace {
+
+// A zero-terminated text read no further than one character past `longest`,
+// which is enough to tell that it is too long.
+std::string boundedText(const char* text, std::size_t longest) {
+  return text != nullptr ? std::string(text, strnlen(text, longest + 1)) : std::string();
+}
 
 // Runs `body` on the link of the port the text names; 'V' when there is none.
 template <typename Body>
@@ -22,7 +30,7 @@ int onModem(const char* portText, Body body) noexcept {
 
 ACP_EXPORT int ini_modem(char* buffer, const char* initText) {
   return onModem(buffer, [&](velmora::link::Link& link) {
-    const std::string text = textOf(initText);
+    const std::string text = boundedText(initText, modem::kLongestInit);
     if (!modem::validInit(text)) return static_cast<int>(ACP_INVALID);
     return modem::initialise(link, text);
   });
@@ -30,7 +38,7 @@ ACP_EXPORT int ini_modem(char* buffer, const char* initText) {
 
 ACP_EXPORT int dial_modem(char* buffer, const char* number) {
   return onModem(buffer, [&](velmora::link::Link& link) {
-    const std::string text = textOf(number);
+    const std::string text = boundedText(number, modem::kLongestNumber);
     if (!modem::validNumber(text)) return static_cast<int>(ACP_INVALID);
     return modem::dial(link, text);
   });

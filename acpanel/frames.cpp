@@ -78,7 +78,7 @@ CheckedReply check(std::span<const std::uint8_t> reply, std::uint8_t address, co
     case ReplyRule::Kind::Query:
       good = (out.status == rule.command && out.data.size() == rule.dataLength) ||
              (rule.otherStatus != 0 && out.status == rule.otherStatus && out.data.size() == rule.otherLength) ||
-             (rule.acceptFC && out.status == wire::kNothingLeft);
+             (rule.acceptFC && out.status == wire::kNothingLeft && out.data.empty());
       break;
     case ReplyRule::Kind::Any:
       good = true;

@@ -27,7 +27,7 @@ struct ReplyRule {
   std::uint8_t command = 0;
   std::size_t dataLength = 0;
   bool acceptF8 = false;
-  bool acceptFC = false;  // a query may answer 0xFC: nothing to report
+  bool acceptFC = false;  // a query may answer 0xFC without data: nothing to report
   // A query that may also answer with a second status of its own length
   // (a record query: a transaction, or an event with status 0xF2); 0: none.
   std::uint8_t otherStatus = 0;

@@ -4,8 +4,12 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <thread>
+
+#include "acpanel/wire.h"
 
 namespace acpanel::line {
 
@@ -25,14 +29,49 @@ void purgeBoth(Link& link) {
   }
 }
 
+namespace {
+
+using std::chrono::microseconds;
+using std::chrono::steady_clock;
+
+// A write may take this long per byte to leave the port.
+constexpr auto kWritePerByte = std::chrono::milliseconds(10);
+// One character on the line (ten bits).
+constexpr microseconds kCharacterTime{10 * 1000000 / wire::kBaud};
+
+// Waits until the bytes queued for sending have left the port, at most
+// `limit`. A port held back (hardware flow control with the other side not
+// ready) would otherwise keep the call forever: what is still queued then
+// is discarded and the write counts as failed.
+bool drained(Link& link, steady_clock::duration limit) {
+  const auto end = steady_clock::now() + limit;
+  for (;;) {
+    int unsent = 0;
+    if (::ioctl(link.fd(), TIOCOUTQ, &unsent) != 0 || unsent <= 0) break;
+    const auto now = steady_clock::now();
+    if (now >= end) {
+      ::tcflush(link.fd(), TCOFLUSH);
+      return false;
+    }
+    // About the time the queued bytes take on the line.
+    const steady_clock::duration due = kCharacterTime * unsent;
+    std::this_thread::sleep_for(std::min(due, end - now));
+  }
+  // Only the port's own transmitter is left, which its driver bounds.
+  ::tcdrain(link.fd());
+  return true;
+}
+
+}  // namespace
+
 bool sendPurged(Link& link, std::span<const std::uint8_t> bytes) {
   purgeBoth(link);
-  const bool written = link.write(bytes);
+  if (!link.write(bytes)) return false;
   // The frame leaves the port before the call goes on, so that the next
   // purge never cuts it short (an acknowledgement followed at once by the
   // next request).
-  if (written && link.kind() == LinkKind::Serial) ::tcdrain(link.fd());
-  return written;
+  if (link.kind() != LinkKind::Serial) return true;
+  return drained(link, kWritePerByte * static_cast<long>(bytes.size()));
 }
 
 bool byteWithin(const Link& link, std::chrono::microseconds wait) {

@@ -15,7 +15,8 @@ namespace acpanel::line {
 void purgeBoth(velmora::link::Link& link);
 
 // Purges both directions, then writes the bytes and waits until they have left
-// the port; false when the write failed.
+// the port, at most 10 ms a byte; false when the write failed or the bytes
+// did not leave in time (they are then discarded).
 bool sendPurged(velmora::link::Link& link, std::span<const std::uint8_t> bytes);
 
 // True when a byte arrives within `wait` (finer than a millisecond deadline).

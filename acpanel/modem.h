@@ -31,7 +31,7 @@ inline constexpr std::size_t kLongestNumber = 15;
 bool validInit(std::string_view text);
 
 // A number to dial: 1 to 15 characters of digits, "*", "#", "," and "W"
-// (also "w"), the dial modifiers a modem takes.
+// (wait for the dial tone); nothing else reaches the modem's command line.
 bool validNumber(std::string_view number);
 
 // The conversations; each answers a result code of the library. The

@@ -20,7 +20,7 @@ bool validInit(std::string_view text) {
 bool validNumber(std::string_view number) {
   if (number.empty() || number.size() > kLongestNumber) return false;
   for (char c : number) {
-    if (!isDigit(c) && c != '*' && c != '#' && c != ',' && c != 'W' && c != 'w') return false;
+    if (!isDigit(c) && c != '*' && c != '#' && c != ',' && c != 'W') return false;
   }
   return true;
 }

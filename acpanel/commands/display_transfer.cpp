@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "acpanel/commands/argument_forms.h"
 #include "acpanel/commands/result_text.h"
@@ -17,6 +16,11 @@ constexpr std::size_t kDoubleIndexEnd = 60000;
 constexpr std::size_t kSingleIndexLast = 199;
 constexpr std::size_t kGapGlyph = 12207;  // from this glyph on the font skips one place
 constexpr std::size_t kDoubleFontOffset = 1520;
+// How far a lookup can reach: the index up to its last two-byte entry, the
+// font up to the end of the glyph of that entry.
+constexpr std::size_t kMostIndexBytes = kDoubleIndexEnd;
+constexpr std::size_t kLastDoubleGlyph = (kDoubleIndexEnd - 2 + 1) / 2 + 1;  // after the gap
+constexpr std::size_t kMostFontBytes = 32 * kLastDoubleGlyph - kDoubleFontOffset + 32;
 
 std::optional<std::array<std::uint8_t, 32>> doubleGlyph(std::uint8_t first, std::uint8_t second,
                                                         const Bytes& index, const Bytes& font) {
@@ -138,12 +142,14 @@ int transfer(commands::PanelLine& line, std::uint8_t command, const std::vector<
   return unanswered ? 'R' : 'W';
 }
 
-std::optional<Bytes> readFile(const char* path) {
+std::optional<Bytes> readFile(const char* path, std::size_t most) {
   if (path == nullptr || path[0] == '\0') return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Bytes bytes(most);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(most));
   if (in.bad()) return std::nullopt;
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
   return bytes;
 }
 
@@ -164,9 +170,9 @@ std::optional<Bytes> lineOneRequest(const char* text) {
 std::optional<std::vector<Bytes>> fontTextFrames(const char* text, const char* indexFile, const char* fontFile,
                                                  std::optional<std::uint8_t> value) {
   if (text == nullptr) return std::nullopt;
-  const std::optional<Bytes> index = readFile(indexFile);
+  const std::optional<Bytes> index = readFile(indexFile, kMostIndexBytes);
   if (!index) return std::nullopt;
-  const std::optional<Bytes> font = readFile(fontFile);
+  const std::optional<Bytes> font = readFile(fontFile, kMostFontBytes);
   if (!font) return std::nullopt;
   const std::optional<std::vector<Bitmap>> bitmaps = textBitmaps(text, *index, *font);
   if (!bitmaps) return std::nullopt;

@@ -59,8 +59,10 @@ using Pause = std::function<void(int ms)>;
 int transfer(commands::PanelLine& line, std::uint8_t command, const std::vector<Bytes>& frames,
              const Pause& pause, std::string& result);
 
-// The whole file, or nothing when it cannot be read.
-std::optional<Bytes> readFile(const char* path);
+// The first `most` bytes of the file (all of a shorter one), or nothing when
+// it cannot be read. A lookup never reaches further, so an endless device
+// given as a file name cannot keep the call.
+std::optional<Bytes> readFile(const char* path, std::size_t most);
 
 // set_l1: the command byte and the 20 text bytes, or nothing ("V").
 std::optional<Bytes> lineOneRequest(const char* text);

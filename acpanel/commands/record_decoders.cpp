@@ -37,6 +37,12 @@ std::optional<std::string> momentText(const PackedMoment& moment) {
          timeOfDay(moment.seconds);
 }
 
+// What ends a transaction text: the two letters, "0", the digit of bits 0-2
+// of the code byte and the digit of bit 0 of the flag byte.
+std::string letterAndDigits(char first, char second, std::uint8_t code, std::uint8_t flags) {
+  return {first, second, '0', static_cast<char>('0' + (code & 0x07)), text::digitOf(flags & 0x01)};
+}
+
 std::optional<unsigned> bcdValue(std::uint8_t byte) {
   if ((byte >> 4) > 9 || (byte & 0x0F) > 9) return std::nullopt;
   return (byte >> 4) * 10u + (byte & 0x0F);
@@ -69,13 +75,7 @@ std::optional<std::string> transaction(std::span<const std::uint8_t> data) {
   if (site == kSpecialSite && card == kCardWithQ && field == 0) second = 'Q';
   if (site == kSpecialSite && card == kCardWithH && field == 7) second = 'H';
 
-  std::string out = "D9" + siteAndCard(data) + *moment;
-  out += first;
-  out += second;
-  out += '0';
-  out += static_cast<char>('0' + (code & 0x07));
-  out += text::digitOf(data[8] & 0x01);
-  return out;
+  return "D9" + siteAndCard(data) + *moment + letterAndDigits(first, second, code, data[8]);
 }
 
 std::optional<std::string> eventMnemonic(std::uint8_t code) {
@@ -132,14 +132,8 @@ std::optional<std::string> olderTransaction(std::span<const std::uint8_t> data, 
   const char second = "ABCDE??H"[(code >> 3) & 0x07];
   if (second == '?') return std::nullopt;
 
-  std::string out = "D9" + siteAndCard(data) + "20" + *text::decimal(recordYear, 2) + *text::decimal(month, 2) +
-                    text::hex(data[6]) + timeOfDay(seconds);
-  out += first;
-  out += second;
-  out += '0';
-  out += static_cast<char>('0' + (code & 0x07));
-  out += text::digitOf(data[8] & 0x01);
-  return out;
+  return "D9" + siteAndCard(data) + "20" + *text::decimal(recordYear, 2) + *text::decimal(month, 2) +
+         text::hex(data[6]) + timeOfDay(seconds) + letterAndDigits(first, second, code, data[8]);
 }
 
 std::optional<std::string> singleRecord(std::span<const std::uint8_t> data, SingleRecordMark mark) {

@@ -238,6 +238,7 @@ TEST(CommandTable, RepliesBecomeResultTexts) {
       {"req_card", {"00100001"}, replyFrame(0xDE, {1, 0, 2, 0x12, 0xFF, 0x2D}), 'W', ""},
       {"req_card", {"00100001"}, replyFrame(0xDE, {1, 0, 1, 0x1A, 0xFF, 0x2D}), 'W', ""},
       {"req_card", {"00100001"}, replyFrame(0xFC), 'S', "FC"},
+      {"req_card", {"00100001"}, replyFrame(0xFC, {0x01}), 'W', ""},
       {"req_expc", {"00100001"}, replyFrame(0xE8, {1, 0, 1, 0x26, 0x12, 0x31}), 'S', "E800100001261231"},
       {"req_expc", {"00100001"}, replyFrame(0xE8, {1, 0, 1, 0x26, 0x13, 0x31}), 'W', ""},
       {"req_tz", {"1", "MON"},

@@ -204,17 +204,22 @@ TEST(DisplayTransfer, TheLastPassDecides) {
   EXPECT_EQ(runTransfer(otherAtTheEnd, kTwoCharacters).code, 'W');
 }
 
+// Writes `bytes` to a file of the test's temporary folder; its path.
+std::string fileWith(const char* name, const Bytes& bytes) {
+  const std::string path = ::testing::TempDir() + "/" + name;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  EXPECT_NE(file, nullptr);
+  if (file == nullptr) return path;
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+  return path;
+}
+
 TEST(DisplayFiles, FramesComeFromTheFilesOrTheCallIsRefused) {
   const SmallFont files;
   const std::string dir = ::testing::TempDir();
-  const std::string indexPath = dir + "/cmd_display_index.bin";
-  const std::string fontPath = dir + "/cmd_display_font.bin";
-  for (const auto& [path, bytes] : {std::pair{indexPath, files.index}, std::pair{fontPath, files.font}}) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-  }
+  const std::string indexPath = fileWith("cmd_display_index.bin", files.index);
+  const std::string fontPath = fileWith("cmd_display_font.bin", files.font);
   const auto frames = fontTextFrames("AB", indexPath.c_str(), fontPath.c_str(), std::nullopt);
   ASSERT_TRUE(frames);
   EXPECT_EQ(*frames, kTwoCharacters);
@@ -222,6 +227,20 @@ TEST(DisplayFiles, FramesComeFromTheFilesOrTheCallIsRefused) {
   EXPECT_FALSE(fontTextFrames("AB", indexPath.c_str(), nullptr, std::nullopt));
   std::remove(indexPath.c_str());
   std::remove(fontPath.c_str());
+}
+
+// A device that never ends, named as a file, is read only as far as a
+// lookup can reach: the call goes on (or is refused) instead of reading on.
+TEST(DisplayFiles, AnEndlessDeviceIsReadOnlyAsFarAsALookupReaches) {
+  const SmallFont files;
+  const std::string indexPath = fileWith("cmd_display_endless_index.bin", files.index);
+  const auto frames = fontTextFrames("A\xB0\xA1", indexPath.c_str(), "/dev/zero", 7);
+  ASSERT_TRUE(frames);
+  ASSERT_EQ(frames->size(), 4u);
+  EXPECT_EQ((*frames)[0], (Bytes{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7}));
+  // Zero bytes hold no character: "A" is not in such an index.
+  EXPECT_FALSE(fontTextFrames("A", "/dev/zero", indexPath.c_str(), std::nullopt));
+  std::remove(indexPath.c_str());
 }
 
 }  // namespace

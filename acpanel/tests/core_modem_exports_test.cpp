@@ -1,4 +1,7 @@
+#include <sys/mman.h>
+
 #include <chrono>
+#include <cstring>
 
 #include "acpanel/tests/pty_peer.h"
 
@@ -113,6 +116,35 @@ TEST_F(Modem, RefusalsSendNothing) {
       {"port 256", dial_modem(over.data(), "1")},
   };
   for (const auto& r : results) EXPECT_EQ(r.code, ACP_INVALID) << r.name;
+  EXPECT_TRUE(peer_->drain(50).empty());
+}
+
+// A text whose last character is the last readable byte: no zero follows
+// it, and reading one byte further faults.
+class TextAtTheEdge {
+ public:
+  explicit TextAtTheEdge(const std::string& text) : page_(static_cast<std::size_t>(::sysconf(_SC_PAGESIZE))) {
+    void* pages = ::mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    EXPECT_NE(pages, MAP_FAILED);
+    base_ = static_cast<char*>(pages);
+    EXPECT_EQ(::mprotect(base_ + page_, page_, PROT_NONE), 0);
+    text_ = base_ + page_ - text.size();
+    std::memcpy(text_, text.data(), text.size());
+  }
+  ~TextAtTheEdge() { ::munmap(base_, 2 * page_); }
+  const char* text() const { return text_; }
+
+ private:
+  std::size_t page_;
+  char* base_ = nullptr;
+  char* text_ = nullptr;
+};
+
+TEST_F(Modem, TooLongTextsAreRefusedWithoutReadingToTheirEnd) {
+  const TextAtTheEdge number(std::string(16, '1'));
+  const TextAtTheEdge init(std::string(41, 'E'));
+  EXPECT_EQ(dial_modem(buffer_.data(), number.text()), ACP_INVALID);
+  EXPECT_EQ(ini_modem(buffer_.data(), init.text()), ACP_INVALID);
   EXPECT_TRUE(peer_->drain(50).empty());
 }
 

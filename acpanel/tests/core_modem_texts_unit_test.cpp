@@ -18,10 +18,10 @@ TEST(ModemTexts, InitTextTakesLettersDigitsAndThreeSignsUpTo40) {
 }
 
 TEST(ModemTexts, NumberTakesDialCharactersUpTo15) {
-  for (const char* good : {"0", "0123456789", "*70,9W123#", "9w5551234", "123456789012345"}) {
+  for (const char* good : {"0", "0123456789", "*70,9W123#", "123456789012345"}) {
     EXPECT_TRUE(modem::validNumber(good)) << good;
   }
-  for (const char* bad : {"", "1234567890123456", "555;H", "555 1234", "+4930", "P123", "12\r"}) {
+  for (const char* bad : {"", "1234567890123456", "555;H", "555 1234", "+4930", "P123", "12\r", "9w5551234"}) {
     EXPECT_FALSE(modem::validNumber(bad)) << bad;
   }
 }
