@@ -32,8 +32,11 @@ void DelayedSpeech::run() {
       changed_.wait(lock);
       continue;
     }
-    if (Clock::now() < due_.front().at) {
-      changed_.wait_until(lock, due_.front().at);
+    // A copy: the wait lets go of the lock, and a say_after meanwhile may
+    // move the queue's elements.
+    const Clock::time_point next = due_.front().at;
+    if (Clock::now() < next) {
+      changed_.wait_until(lock, next);
       continue;
     }
     Bytes bytes = std::move(due_.front().bytes);

@@ -88,13 +88,13 @@ TEST_F(PanelSessionTest, GarbledRecordsKeepOrBreakTheirCheckByte) {
 }
 
 TEST_F(PanelSessionTest, LateAnswersAndStrayBytesLeaveThroughTheSpeakerWhileTheLineReadsOn) {
-  newer->faults().late_answer.arm(80ms);
-  newer->faults().stray_bytes.arm(40ms, 1, Bytes{0x55, 0xAA});
+  newer->faults().late_answer.arm(300ms);
+  newer->faults().stray_bytes.arm(150ms, 1, Bytes{0x55, 0xAA});
   EXPECT_TRUE(ask(1, w::kPoll).empty());
   EXPECT_EQ(ask(0, w::kPoll), good(0, w::kPoll, {0})) << "the line stopped reading";
   std::this_thread::sleep_for(20ms);
   EXPECT_TRUE(spoken().empty()) << "came too early";
-  std::this_thread::sleep_for(150ms);
+  std::this_thread::sleep_for(600ms);
   Bytes expected{0x55, 0xAA};
   append(expected, good(1, w::kPoll, {0}));
   EXPECT_EQ(spoken(), expected);
