@@ -3,6 +3,7 @@
 #include "sim/termsim/card_family.h"
 #include "sim/termsim/clock_family.h"
 #include "sim/termsim/family.h"
+#include "sim/termsim/fingerprint_family.h"
 #include "sim/termsim/panel_family.h"
 
 namespace velsim::termsim {
@@ -30,6 +31,7 @@ const FamilyRegistry& builtin_families() {
     register_card_family(registry);
     register_clock_family(registry);
     register_panel_family(registry);
+    register_fingerprint_family(registry);
     return registry;
   }();
   return families;

@@ -28,8 +28,10 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
   }
 }
 
-// "card:new:1" or, in the default family, "new:1".
+// "card:new:1" or, in the default family, "new:1"; a family's name alone
+// leaves the terminal to the family ("zx47v" on a LAN endpoint).
 DeviceOption device(std::string_view text, const FamilyRegistry& families) {
+  if (families.find(text)) return {std::string(text), std::string()};
   const auto colon = text.find(':');
   if (colon != std::string_view::npos) {
     const auto family = text.substr(0, colon);
@@ -170,6 +172,9 @@ std::string usage() {
          "  clock:435:300:r1:v2.0; ID 1..65535, on a LAN endpoint optional), port 5005. FAMILY\n"
          "  panel runs access-control panels, serial only: TERMINAL is [old:|new:]ADDRESS\n"
          "  (ADDRESS 0..128; new, the packed-flag generation, by default), e.g. panel:1,panel:old:2.\n"
+         "  FAMILY zx47v runs fingerprint terminals: TERMINAL is MACHINE[:MODEL] on a serial line\n"
+         "  and [MODEL] on a LAN endpoint (port 5005), MODEL 101, 102, 201, 202 (the default) or\n"
+         "  0xCODE, e.g. zx47v:1,zx47v:2:101 or --lan 127.0.0.5=zx47v.\n"
          "  Each --serial opens one pseudo-terminal line (COM1, COM2, ... in order);\n"
          "  each --lan listens on ADDRESS (within 127.0.0.0/8) at its family's port, 1024 for card.\n"
          "  --ports-ini FILE  write the [Ports] section mapping COMn to the line devices\n"
@@ -182,7 +187,7 @@ std::string usage() {
          "  --pace BAUD       serial lines take the wire time of every byte at BAUD\n"
          "  --punch-every S   every terminal records a punch every S seconds\n"
          "  --dump-json FILE  write every terminal's state to FILE on SIGUSR1 and when stopping\n"
-         "  --modem           put a dial-up modem in front of every panel line\n";
+         "  --modem           put a dial-up modem in front of every panel or fingerprint line\n";
 }
 
 }  // namespace velsim::termsim

@@ -1,0 +1,46 @@
+#include "sim/fingerprint/modem_front.h"
+
+#include <algorithm>
+
+namespace velsim::fingerprint {
+
+namespace {
+
+// How often a waiting "+++" is looked at.
+constexpr auto kEscapeCheck = std::chrono::milliseconds(20);
+
+void add_output(LineOutput& to, LineOutput from) {
+  if (from.empty() && !from.hang_up) return;
+  if (to.empty()) {
+    to = std::move(from);
+    return;
+  }
+  for (auto& piece : from.pieces) to.pieces.push_back(std::move(piece));
+  to.gap = std::max(to.gap, from.gap);
+}
+
+}  // namespace
+
+ModemFront::ModemFront(std::unique_ptr<LineProtocol> terminals, std::shared_ptr<panels::Modem> modem)
+    : terminals_(std::move(terminals)), modem_(std::move(modem)) {}
+
+LineOutput ModemFront::answer(ByteView input) {
+  auto routed = modem_->take(input);
+  LineOutput out = std::move(routed.answer);
+  if (!routed.to_panels.empty()) {
+    auto replies = terminals_->answer(routed.to_panels);
+    // A line goes on after a drop; the modem keeps its connection.
+    replies.hang_up = false;
+    add_output(out, modem_->pass_reply(std::move(replies)));
+  }
+  return out;
+}
+
+std::optional<std::chrono::milliseconds> ModemFront::unprompted_interval() const {
+  if (modem_->escape_waiting()) return kEscapeCheck;
+  return std::nullopt;
+}
+
+LineOutput ModemFront::unprompted() { return modem_->tick(); }
+
+}  // namespace velsim::fingerprint
