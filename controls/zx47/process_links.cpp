@@ -6,48 +6,51 @@
 namespace velmora::controls::zx47 {
 namespace {
 
-class NetworkLink final : public TerminalLink {
- public:
-  bool open(const LinkSettings& s) override { return SocketOpen(s.host.c_str(), s.networkPort) != 0; }
-  void close() override { SocketClose(); }
-  bool command(std::uint8_t machine, std::uint8_t code, std::uint32_t param, LinkAnswer& a,
-               std::int32_t timeoutMs) override {
-    return SocketSendCommand(machine, code, param, &a.status, &a.value, timeoutMs) != 0;
-  }
-  bool readData(std::span<std::uint8_t> data, std::uint8_t machine, std::uint8_t code, std::uint32_t param,
-                LinkAnswer& a, std::int32_t timeoutMs, std::int32_t blockSize) override {
-    return SocketReadData(data.data(), static_cast<std::uint32_t>(data.size()), machine, code, param, &a.status,
-                          &a.value, timeoutMs, blockSize) != 0;
-  }
-  bool writeData(std::span<const std::uint8_t> data, std::uint8_t machine, std::uint8_t code, std::uint32_t param,
-                 LinkAnswer& a, std::int32_t timeoutMs, std::int32_t blockSize) override {
-    return SocketWriteData(data.data(), static_cast<std::uint32_t>(data.size()), machine, code, param, &a.status,
-                           &a.value, timeoutMs, blockSize) != 0;
-  }
-  void powerOn() override { SocketDevicePowerON(); }
+// The entry points of one link library: both answer the same calls, only
+// their open differs.
+struct LinkCalls {
+  std::int32_t (*open)(const LinkSettings&);
+  std::int32_t (*close)();
+  decltype(&SocketSendCommand) command;
+  decltype(&SocketReadData) readData;
+  decltype(&SocketWriteData) writeData;
+  std::int32_t (*powerOn)();
 };
 
-class SerialLink final : public TerminalLink {
+class LibraryLink final : public TerminalLink {
  public:
-  bool open(const LinkSettings& s) override {
-    return ZxSerOpen(s.serialPort, s.usingModem ? 1 : 0, s.telephone.c_str()) != 0;
-  }
-  void close() override { ZxSerClose(); }
+  explicit LibraryLink(const LinkCalls& calls) : calls_(calls) {}
+
+  bool open(const LinkSettings& s) override { return calls_.open(s) != 0; }
+  void close() override { calls_.close(); }
   bool command(std::uint8_t machine, std::uint8_t code, std::uint32_t param, LinkAnswer& a,
                std::int32_t timeoutMs) override {
-    return ZxSerSendCommand(machine, code, param, &a.status, &a.value, timeoutMs) != 0;
+    return calls_.command(machine, code, param, &a.status, &a.value, timeoutMs) != 0;
   }
   bool readData(std::span<std::uint8_t> data, std::uint8_t machine, std::uint8_t code, std::uint32_t param,
                 LinkAnswer& a, std::int32_t timeoutMs, std::int32_t blockSize) override {
-    return ZxSerReadData(data.data(), static_cast<std::uint32_t>(data.size()), machine, code, param, &a.status,
-                         &a.value, timeoutMs, blockSize) != 0;
+    return calls_.readData(data.data(), static_cast<std::uint32_t>(data.size()), machine, code, param, &a.status,
+                           &a.value, timeoutMs, blockSize) != 0;
   }
   bool writeData(std::span<const std::uint8_t> data, std::uint8_t machine, std::uint8_t code, std::uint32_t param,
                  LinkAnswer& a, std::int32_t timeoutMs, std::int32_t blockSize) override {
-    return ZxSerWriteData(data.data(), static_cast<std::uint32_t>(data.size()), machine, code, param, &a.status,
-                          &a.value, timeoutMs, blockSize) != 0;
+    return calls_.writeData(data.data(), static_cast<std::uint32_t>(data.size()), machine, code, param, &a.status,
+                            &a.value, timeoutMs, blockSize) != 0;
   }
-  void powerOn() override { ZxSerPowerOn(); }
+  void powerOn() override { calls_.powerOn(); }
+
+ private:
+  LinkCalls calls_;
+};
+
+const LinkCalls kNetworkCalls {
+    [](const LinkSettings& s) { return SocketOpen(s.host.c_str(), s.networkPort); },
+    &SocketClose, &SocketSendCommand, &SocketReadData, &SocketWriteData, &SocketDevicePowerON,
+};
+
+const LinkCalls kSerialCalls {
+    [](const LinkSettings& s) { return ZxSerOpen(s.serialPort, s.usingModem ? 1 : 0, s.telephone.c_str()); },
+    &ZxSerClose, &ZxSerSendCommand, &ZxSerReadData, &ZxSerWriteData, &ZxSerPowerOn,
 };
 
 class ProcessLinks final : public TerminalLinks {
@@ -58,8 +61,8 @@ class ProcessLinks final : public TerminalLinks {
   }
 
  private:
-  SerialLink serial_;
-  NetworkLink network_;
+  LibraryLink serial_ {kSerialCalls};
+  LibraryLink network_ {kNetworkCalls};
 };
 
 }  // namespace

@@ -118,7 +118,7 @@ class ZX47VCtrl final : public DZX47V {
   bool plainCommand(std::int32_t machine, const CommandEntry& entry, std::uint32_t param);
   bool readLog(std::int32_t machine, const LogRead& read);
   bool readRecords(std::int32_t machine, CacheKind kind, std::uint64_t count, const CommandEntry& entry,
-                   bool lengthParam, std::int32_t readFailureError);
+                   bool lengthParam);
   const std::uint8_t* nextRecord(CacheKind kind, bool validOnly);
   bool nextGeneral(bool validOnly, std::int32_t& dwTMachineNumber, std::int32_t& dwEnrollNumber,
                    std::int32_t& dwEMachineNumber, std::int32_t& dwVerifyMode, std::int32_t& dwYear,

@@ -137,9 +137,13 @@ TEST_F(CommandPathTest, BlockSizeGrowsOnBothLinksAfterANetworkLogin) {
   ASSERT_TRUE(control->ReadAllGLogData(kMachine));
   EXPECT_EQ(links->withCode(0xA4).at(0).blockSize, 1024);
   EXPECT_EQ(links->withCode(0xA4).at(0).link, LinkKind::serial);
-  // Fixed single blocks keep their own size.
+  // The clock has no block size of its own; the bell block keeps its 24 bytes.
   ASSERT_TRUE(control->GetDeviceTime(kMachine, y, mo, d, h, mi, dow));
   EXPECT_EQ(links->withCode(0xB2).at(0).blockSize, 1024);
+  std::int32_t count = 0;
+  std::array<std::int32_t, 6> bells {};
+  ASSERT_TRUE(control->GetBellTime(kMachine, count, bells));
+  EXPECT_EQ(links->withCode(0xC5).at(0).blockSize, 24);
 }
 
 TEST_F(CommandPathTest, PowerOnReachesOnlyAnOpenSelectedLink) {

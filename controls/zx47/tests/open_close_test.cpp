@@ -76,6 +76,23 @@ TEST_F(OpenCloseTest, RefusedOrUnansweredLoginClosesTheConnection) {
   }
 }
 
+TEST_F(OpenCloseTest, NetworkPausesAroundTheLoginAndAfterTheClose) {
+  auto control = newControl();
+  control->SetIPAddress("127.0.0.9", 5005, 1);
+  links->network.once[0x80].push_back(refused());
+  EXPECT_FALSE(control->OpenCommPort(1));
+  ASSERT_EQ(links->log.size(), 3u);
+  EXPECT_GE(msBetween(links->log[0].at, links->log[1].at), 500);  // connect, then login
+  EXPECT_GE(msBetween(links->log[1].at, links->log[2].at), 500);  // refused, then close
+
+  links->log.clear();
+  ASSERT_TRUE(control->OpenCommPort(1));
+  EXPECT_GE(msBetween(links->log[0].at, links->log[1].at), 500);
+  control->CloseCommPort();
+  ASSERT_EQ(links->log.back().op, Op::close);
+  EXPECT_GE(msBetween(links->log.back().at), 40);
+}
+
 TEST_F(OpenCloseTest, CloseEndsTheLinkThisControlOpenedNotTheOneSelectedNow) {
   auto control = newControl();
   ASSERT_TRUE(control->OpenCommPort(1));

@@ -106,6 +106,14 @@ TEST_F(RecordsTest, CountsAndReadsOfEachLog) {
   EXPECT_TRUE(links->withCode(0xA2).empty());
 }
 
+TEST_F(RecordsTest, MarkingWaitsTwoMillisecondsPerRecord) {
+  answerCount(200);
+  ASSERT_TRUE(control->ReadSuperLogData(kMachine));
+  const auto mark = links->withCode(0xA2);
+  ASSERT_EQ(mark.size(), 1u);
+  EXPECT_GE(msBetween(mark[0].at), 400);
+}
+
 TEST_F(RecordsTest, FailuresOfCountReadAndMark) {
   General g {};
   answerCount(0);
@@ -238,10 +246,16 @@ TEST_F(RecordsTest, UserListStopsAtAFailedCounter) {
   EXPECT_EQ(lastError(), kErrRefused);
   EXPECT_EQ(links->withCode(0xB4).size(), 3u);
 
+  // A user list read that fails, silent or refused, gives error 7 and leaves nothing to hand out.
   answerCount(1);
-  links->serial.once[0x97].push_back(silent());
-  EXPECT_FALSE(control->ReadAllUserID(kMachine));
-  EXPECT_EQ(lastError(), kErrNoMemory);
+  links->serial.once[0x97] = {silent(), refused(1)};
+  std::array<std::int32_t, 5> u {};
+  for (const char* how : {"silent", "refused"}) {
+    SCOPED_TRACE(how);
+    EXPECT_FALSE(control->ReadAllUserID(kMachine));
+    EXPECT_EQ(lastError(), kErrNoMemory);
+    EXPECT_FALSE(nextUser(u));
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // for the serial and network transports.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -29,7 +30,14 @@ struct Call {
   std::size_t length = 0;
   std::vector<std::uint8_t> data {};  // what a write sent
   LinkSettings settings {};           // what an open was given
+  std::chrono::steady_clock::time_point at = std::chrono::steady_clock::now();
 };
+
+// Milliseconds from one logged call to another, or to now.
+inline std::int64_t msBetween(std::chrono::steady_clock::time_point from,
+                              std::chrono::steady_clock::time_point to = std::chrono::steady_clock::now()) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
+}
 
 // No usable reply when `transported` is false; else status and value, and
 // for a read the bytes the terminal sends.
