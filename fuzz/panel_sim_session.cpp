@@ -24,7 +24,7 @@
 #include "sim/core/diagnostics.h"
 #include "sim/core/line_speaker.h"
 #include "sim/panel/line_session.h"
-#include "sim/panel/modem.h"
+#include "sim/core/modem.h"
 #include "sim/panel/panel_device.h"
 #include "sim/panel/records.h"
 
@@ -32,7 +32,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using velsim::panels::Generation;
-using velsim::panels::Modem;
+using velsim::Modem;
 using velsim::panels::PanelDevice;
 using velsim::panels::PanelState;
 
@@ -100,10 +100,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static velsim::LineSpeaker speaker;
   std::shared_ptr<Modem> modem;
   if (with_modem) {
-    modem = std::make_shared<Modem>(velsim::panels::ModemTiming{0ms, 0ms});
-    modem->set_outcome("7", velsim::panels::DialOutcome::Busy);
-    modem->set_outcome("6", velsim::panels::DialOutcome::NoDialtone);
-    modem->set_outcome("8", velsim::panels::DialOutcome::Silent);
+    modem = std::make_shared<Modem>(velsim::ModemTiming{0ms, 0ms});
+    modem->set_outcome("7", velsim::DialOutcome::Busy);
+    modem->set_outcome("6", velsim::DialOutcome::NoDialtone);
+    modem->set_outcome("8", velsim::DialOutcome::Silent);
   }
   std::vector<std::shared_ptr<PanelDevice>> panels{panel(Generation::Older, 0, 6), panel(Generation::Newer, 1, 12),
                                                    panel(Generation::Newer, 128, 0)};

@@ -9,6 +9,20 @@ namespace {
 
 Outcome answered(const Reply& reply) { return {true, reply.accepted, reply.value}; }
 
+// Up to `attempts` rounds of `send()` and a receive of data.size() data
+// bytes, with a yield after each send and after each failed receive; a
+// failed send ends it at once.
+template <typename Send>
+Outcome attempt(PacketLine& line, Send send, std::span<std::uint8_t> data, int attempts, int waitMs) {
+  for (int i = 0; i < attempts; ++i) {
+    if (!send()) return {};
+    std::this_thread::yield();
+    if (auto reply = line.receive(data, waitMs)) return answered(*reply);
+    std::this_thread::yield();
+  }
+  return {};
+}
+
 // Runs the blocks of an area through `block(index, offset, length)`, which
 // answers the block's outcome.
 template <typename Block>
@@ -31,35 +45,23 @@ std::uint64_t blockCount(std::uint64_t total, std::uint32_t blockSize) {
 }
 
 Outcome exchangeCommand(PacketLine& line, const Command& command, int waitMs) {
-  for (int attempt = 0; attempt < kCommandAttempts; ++attempt) {
-    if (!line.sendCommand(command, kPlainCommandIndex, 0)) return {};
-    std::this_thread::yield();
-    if (auto reply = line.receive({}, waitMs)) return answered(*reply);
-    std::this_thread::yield();
-  }
-  return {};
+  return attempt(line, [&] { return line.sendCommand(command, kPlainCommandIndex, 0); }, {}, kCommandAttempts,
+                 waitMs);
 }
 
 Outcome readArea(PacketLine& line, std::span<std::uint8_t> area, const Command& command, std::uint32_t blockSize,
                  int waitMs) {
   return eachBlock(area.size(), blockSize, [&](std::uint16_t index, std::uint64_t offset, std::uint32_t length) {
-    if (!line.sendCommand(command, index, static_cast<std::uint16_t>(length))) return Outcome{};
-    std::this_thread::yield();
-    auto reply = line.receive(area.subspan(offset, length), waitMs);
-    return reply ? answered(*reply) : Outcome{};
+    const auto send = [&] { return line.sendCommand(command, index, static_cast<std::uint16_t>(length)); };
+    return attempt(line, send, area.subspan(offset, length), kReadBlockAttempts, waitMs);
   });
 }
 
 Outcome writeArea(PacketLine& line, std::span<const std::uint8_t> area, const Command& command,
                   std::uint32_t blockSize, int waitMs) {
   return eachBlock(area.size(), blockSize, [&](std::uint16_t index, std::uint64_t offset, std::uint32_t length) {
-    for (int attempt = 0; attempt < kWriteBlockAttempts; ++attempt) {
-      if (!line.sendData(command, index, area.subspan(offset, length))) return Outcome{};
-      std::this_thread::yield();
-      if (auto reply = line.receive({}, waitMs)) return answered(*reply);
-      std::this_thread::yield();
-    }
-    return Outcome{};
+    const auto send = [&] { return line.sendData(command, index, area.subspan(offset, length)); };
+    return attempt(line, send, {}, kWriteBlockAttempts, waitMs);
   });
 }
 

@@ -11,6 +11,7 @@ namespace velmora::zxnet {
 
 inline constexpr int kCommandAttempts = 3;
 inline constexpr int kWriteBlockAttempts = 3;
+inline constexpr int kReadBlockAttempts = 1;
 inline constexpr int kWakeUpRepeats = 30;
 
 // How an exchange ended. `ok` false: a transport failure. `ok` true: the

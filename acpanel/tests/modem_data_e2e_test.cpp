@@ -19,7 +19,7 @@ class ModemData : public ::testing::Test {
   }
 
   PanelDevice& panel() { return com3_.panel(1); }
-  velsim::panels::Modem& modem() { return com3_.line().modem(); }
+  velsim::Modem& modem() { return com3_.line().modem(); }
   std::size_t readPointer() { return panel().snapshot().read_pointer; }
 
   int dial() {

@@ -8,7 +8,7 @@
 namespace acpanel_e2e {
 namespace {
 
-using velsim::panels::DialOutcome;
+using velsim::DialOutcome;
 
 constexpr int kPort = 3;
 
@@ -26,7 +26,7 @@ class ModemSetup : public ::testing::Test {
   }
 
   PanelLine& line() { return com3_.line(); }
-  velsim::panels::Modem& modem() { return line().modem(); }
+  velsim::Modem& modem() { return line().modem(); }
 
   PanelTestLine com3_{kPort, {panelAt(1)}, PanelLineOptions{.modem = true}};
   CallerBuffer buffer_{kPort, 1};

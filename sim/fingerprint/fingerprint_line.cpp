@@ -15,7 +15,7 @@ std::shared_ptr<LineDevices<FingerprintDevice>> line_devices(std::vector<std::sh
 }
 
 LineProtocolFactory sessions_of(std::shared_ptr<LineDevices<FingerprintDevice>> devices, std::shared_ptr<PacketLog> log,
-                                std::shared_ptr<panels::Modem> modem) {
+                                std::shared_ptr<Modem> modem) {
   return [devices, log, modem](const LineContext&) -> std::unique_ptr<LineProtocol> {
     auto session = std::make_unique<LineSession>(devices, log);
     if (!modem) return session;
@@ -26,7 +26,7 @@ LineProtocolFactory sessions_of(std::shared_ptr<LineDevices<FingerprintDevice>> 
 }  // namespace
 
 LineProtocolFactory line_sessions(std::vector<std::shared_ptr<FingerprintDevice>> devices,
-                                  std::shared_ptr<PacketLog> log, std::shared_ptr<panels::Modem> modem) {
+                                  std::shared_ptr<PacketLog> log, std::shared_ptr<Modem> modem) {
   return sessions_of(line_devices(std::move(devices)), std::move(log), std::move(modem));
 }
 
@@ -36,7 +36,7 @@ LineProtocolFactory endpoint_sessions(std::shared_ptr<FingerprintDevice> device,
 }
 
 FingerprintLine::FingerprintLine(std::vector<std::shared_ptr<FingerprintDevice>> devices, unsigned pace_baud,
-                                 std::shared_ptr<panels::Modem> modem)
+                                 std::shared_ptr<Modem> modem)
     : devices_(line_devices(std::move(devices))), log_(std::make_shared<PacketLog>()), modem_(std::move(modem)) {
   transport_ = std::make_unique<PtyTransport>(sessions_of(devices_, log_, modem_), pace_baud);
 }

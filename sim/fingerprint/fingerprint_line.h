@@ -15,7 +15,7 @@
 #include "sim/core/tcp_transport.h"
 #include "sim/fingerprint/fingerprint_device.h"
 #include "sim/fingerprint/packet_log.h"
-#include "sim/panel/modem.h"
+#include "sim/core/modem.h"
 
 namespace velsim::fingerprint {
 
@@ -24,7 +24,7 @@ inline constexpr std::uint16_t kDefaultPort = 5005;
 // Sessions for a line of these terminals (behind `modem` when not null),
 // or for connections to one; all of them log to `log` (may be null).
 LineProtocolFactory line_sessions(std::vector<std::shared_ptr<FingerprintDevice>> devices,
-                                  std::shared_ptr<PacketLog> log, std::shared_ptr<panels::Modem> modem = nullptr);
+                                  std::shared_ptr<PacketLog> log, std::shared_ptr<Modem> modem = nullptr);
 LineProtocolFactory endpoint_sessions(std::shared_ptr<FingerprintDevice> device, std::shared_ptr<PacketLog> log);
 
 class FingerprintLine {
@@ -35,7 +35,7 @@ class FingerprintLine {
   // host dials the line first (ATDT...) and talks to the terminals once
   // connected.
   explicit FingerprintLine(std::vector<std::shared_ptr<FingerprintDevice>> devices, unsigned pace_baud = 0,
-                           std::shared_ptr<panels::Modem> modem = nullptr);
+                           std::shared_ptr<Modem> modem = nullptr);
 
   const std::string& path() const { return transport_->path(); }
   ByteLog& received() { return transport_->received(); }
@@ -44,12 +44,12 @@ class FingerprintLine {
   // Throws std::out_of_range when no terminal on the line has that number.
   FingerprintDevice& device(std::uint8_t machine) const;
   // Null on a line without modem.
-  panels::Modem* modem() const { return modem_.get(); }
+  Modem* modem() const { return modem_.get(); }
 
  private:
   std::shared_ptr<LineDevices<FingerprintDevice>> devices_;
   std::shared_ptr<PacketLog> log_;
-  std::shared_ptr<panels::Modem> modem_;
+  std::shared_ptr<Modem> modem_;
   std::unique_ptr<PtyTransport> transport_;
 };
 

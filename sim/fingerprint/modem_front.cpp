@@ -21,14 +21,14 @@ void add_output(LineOutput& to, LineOutput from) {
 
 }  // namespace
 
-ModemFront::ModemFront(std::unique_ptr<LineProtocol> terminals, std::shared_ptr<panels::Modem> modem)
+ModemFront::ModemFront(std::unique_ptr<LineProtocol> terminals, std::shared_ptr<Modem> modem)
     : terminals_(std::move(terminals)), modem_(std::move(modem)) {}
 
 LineOutput ModemFront::answer(ByteView input) {
   auto routed = modem_->take(input);
   LineOutput out = std::move(routed.answer);
-  if (!routed.to_panels.empty()) {
-    auto replies = terminals_->answer(routed.to_panels);
+  if (!routed.to_devices.empty()) {
+    auto replies = terminals_->answer(routed.to_devices);
     // A line goes on after a drop; the modem keeps its connection.
     replies.hang_up = false;
     add_output(out, modem_->pass_reply(std::move(replies)));

@@ -73,7 +73,7 @@ LineOutput LineSession::answer(ByteView input) {
   if (modem_) {
     auto routed = modem_->take(input, last_input_);
     out = std::move(routed.answer);
-    for_panels = std::move(routed.to_panels);
+    for_panels = std::move(routed.to_devices);
   }
   LineOutput replies;
   stream_.feed(for_panels, [&](ByteView rest) { return take(rest, replies); });

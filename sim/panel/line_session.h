@@ -21,7 +21,7 @@
 #include "sim/core/line_devices.h"
 #include "sim/core/line_protocol.h"
 #include "sim/panel/delayed_speech.h"
-#include "sim/panel/modem.h"
+#include "sim/core/modem.h"
 #include "sim/panel/panel_device.h"
 
 namespace velsim::panels {

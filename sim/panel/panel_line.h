@@ -13,7 +13,7 @@
 #include "sim/core/line_protocol.h"
 #include "sim/core/pty_transport.h"
 #include "sim/panel/line_session.h"
-#include "sim/panel/modem.h"
+#include "sim/core/modem.h"
 #include "sim/panel/panel_device.h"
 
 namespace velsim::panels {

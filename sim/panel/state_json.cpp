@@ -102,13 +102,4 @@ std::string panel_state_json(const PanelDevice& panel, std::string_view where) {
   return j + "}";
 }
 
-std::string modem_state_json(const Modem& modem, std::string_view where) {
-  const auto s = modem.snapshot();
-  return "{\"line\": " + json_quoted(where) + ", \"modem\": {\"connected\": " + (s.connected ? "true" : "false") +
-         ", \"command_mode\": " + (s.command_mode ? "true" : "false") + ", \"echo\": " + (s.echo ? "true" : "false") +
-         ", \"verbal\": " + (s.verbal ? "true" : "false") + ", \"dropped_bytes\": " + std::to_string(s.dropped_bytes) +
-         ", \"dialled\": " + list(s.dialled, [](const std::string& n) { return json_quoted(n); }) +
-         ", \"init_strings\": " + list(s.init_strings, [](const std::string& n) { return json_quoted(n); }) + "}}";
-}
-
 }  // namespace velsim::panels

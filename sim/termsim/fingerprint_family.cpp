@@ -9,8 +9,7 @@
 #include "sim/fingerprint/fingerprint_line.h"
 #include "sim/fingerprint/records.h"
 #include "sim/fingerprint/state_json.h"
-#include "sim/panel/modem.h"
-#include "sim/panel/state_json.h"
+#include "sim/core/modem.h"
 
 namespace velsim::termsim {
 
@@ -84,7 +83,7 @@ class Terminals : public DeviceGroup {
   explicit Terminals(std::shared_ptr<FingerprintDevice> device)
       : devices_{device}, sessions_(fingerprint::endpoint_sessions(device, nullptr)) {}
   // A serial line's, behind `modem` when not null.
-  Terminals(std::vector<std::shared_ptr<FingerprintDevice>> devices, std::shared_ptr<panels::Modem> modem)
+  Terminals(std::vector<std::shared_ptr<FingerprintDevice>> devices, std::shared_ptr<Modem> modem)
       : devices_(std::move(devices)), modem_(modem), sessions_(fingerprint::line_sessions(devices_, nullptr, modem)) {}
 
   std::unique_ptr<LineProtocol> open_session(const LineContext &context) override { return sessions_(context); }
@@ -98,6 +97,7 @@ class Terminals : public DeviceGroup {
   std::vector<std::string> state_json(std::string_view where) const override {
     std::vector<std::string> entries;
     for (const auto &d : devices_) entries.push_back(fingerprint::device_state_json(*d, where));
+    if (modem_) entries.push_back(modem_state_json(*modem_, where));
     return entries;
   }
 
@@ -115,7 +115,7 @@ class Terminals : public DeviceGroup {
 
  private:
   std::vector<std::shared_ptr<FingerprintDevice>> devices_;
-  std::shared_ptr<panels::Modem> modem_;
+  std::shared_ptr<Modem> modem_;
   LineProtocolFactory sessions_;
 };
 
@@ -138,7 +138,7 @@ class FingerprintFamily : public Family {
       made.push_back(std::make_shared<FingerprintDevice>(choice.machine, choice.profile));
       made.back()->fill(options.records, options.records);
     }
-    return std::make_unique<Terminals>(std::move(made), options.modem ? std::make_shared<panels::Modem>() : nullptr);
+    return std::make_unique<Terminals>(std::move(made), options.modem ? std::make_shared<Modem>() : nullptr);
   }
 
   std::unique_ptr<DeviceGroup> lan_device(std::string_view device_text, const Options &options) const override {

@@ -10,6 +10,7 @@
 #include "sim/panel/panel_line.h"
 #include "sim/panel/state_json.h"
 #include "sim/panel/wire.h"
+#include "sim/core/modem.h"
 
 namespace velsim::termsim {
 
@@ -81,7 +82,7 @@ std::string describe(const PanelDevice& p) {
 class Panels : public DeviceGroup {
  public:
   Panels(std::vector<std::shared_ptr<PanelDevice>> panels, bool modem)
-      : panels_(std::move(panels)), modem_(modem ? std::make_shared<panels::Modem>() : nullptr) {}
+      : panels_(std::move(panels)), modem_(modem ? std::make_shared<Modem>() : nullptr) {}
 
   std::unique_ptr<LineProtocol> open_session(const LineContext& context) override {
     return panels::panel_line_sessions(panels_, modem_)(context);
@@ -96,7 +97,7 @@ class Panels : public DeviceGroup {
   std::vector<std::string> state_json(std::string_view where) const override {
     std::vector<std::string> entries;
     for (const auto& p : panels_) entries.push_back(panels::panel_state_json(*p, where));
-    if (modem_) entries.push_back(panels::modem_state_json(*modem_, where));
+    if (modem_) entries.push_back(modem_state_json(*modem_, where));
     return entries;
   }
 
@@ -109,7 +110,7 @@ class Panels : public DeviceGroup {
 
  private:
   std::vector<std::shared_ptr<PanelDevice>> panels_;
-  std::shared_ptr<panels::Modem> modem_;
+  std::shared_ptr<Modem> modem_;
 };
 
 class PanelFamily : public Family {

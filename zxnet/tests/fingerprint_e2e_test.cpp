@@ -98,6 +98,30 @@ TEST_F(FingerprintNet, ReadOfAStoredTemplateGoesInTwoBlocksAndFillsTheBuffer) {
   EXPECT_EQ(sent[1].length, 812u);
 }
 
+// The one test that waits out the reply time-outs: a silent terminal gets the
+// command three times, 8,000 ms apart, whatever time-out the caller passes;
+// the call then fails and leaves its out-parameters alone.
+TEST_F(FingerprintNet, SilentTerminalGetsThreeAttemptsThenFailure) {
+  connect("127.0.18.5");
+  device().faults().silence.arm(3);
+  std::uint16_t status = 9;
+  std::uint32_t value = 9;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(SocketSendCommand(kMachine, kGetModel, 7, &status, &value, 100), ZXNET_FAILED);
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(took, std::chrono::milliseconds(3 * ZXNET_REPLY_WAIT_MS));
+  EXPECT_LT(took, std::chrono::milliseconds(3 * ZXNET_REPLY_WAIT_MS + 2000));
+  EXPECT_EQ(status, 9);
+  EXPECT_EQ(value, 9u);
+  const auto sent = packets();
+  ASSERT_EQ(sent.size(), 3u);
+  for (const Packet& p : sent) {
+    EXPECT_EQ(p.command, kGetModel);
+    EXPECT_EQ(p.param, 7u);
+    EXPECT_EQ(p.block, 0xFFFF);
+  }
+}
+
 TEST_F(FingerprintNet, WriteRefusedAtBlockTwoAnswersTheRefusalAndSendsNoMore) {
   connect("127.0.18.2");
   const Bytes block = velsim::fingerprint::template_block(pattern(kTemplateSize, 0x45), {9, kMachine, 0}, 0);

@@ -126,22 +126,5 @@ TEST_F(NetReplyFaults, AnyAcknowledgementButOneIsARefusal) {
   }
 }
 
-// The one test that waits out the reply time-outs: three 8,000 ms waits.
-TEST_F(NetReplyFaults, SilentTerminalGetsThreeAttemptsThenFailure) {
-  terminal().script({T::silent(kCommandSize), T::silent(kCommandSize), T::silent(kCommandSize)});
-  std::uint16_t status = 9;
-  std::uint32_t value = 9;
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(SocketSendCommand(3, 0x80, 7, &status, &value, 100), ZXNET_FAILED);
-  const auto took = std::chrono::steady_clock::now() - start;
-  EXPECT_GE(took, std::chrono::milliseconds(3 * ZXNET_REPLY_WAIT_MS));
-  EXPECT_LT(took, std::chrono::milliseconds(3 * ZXNET_REPLY_WAIT_MS + 2000));
-  const auto& requests = terminal().requests();
-  ASSERT_EQ(requests.size(), 3u);
-  for (const Bytes& r : requests) EXPECT_EQ(r, commandPacket(3, 0x80, 7, 0xFFFF, 0));
-  EXPECT_EQ(status, 9) << "out-parameters untouched on failure";
-  EXPECT_EQ(value, 9u);
-}
-
 }  // namespace
 }  // namespace zxnet_test

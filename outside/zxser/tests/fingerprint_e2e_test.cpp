@@ -91,8 +91,8 @@ TEST_F(FingerprintSerial, TwoTerminalsOnOneLineAnswerEachForItselfAndBothWakeUp)
 // Through the simulator's modem: a number that connects opens the line and
 // the terminal behind it answers; a busy number fails the open.
 TEST_F(FingerprintSerial, DialThroughTheModemConnectsToTheTerminal) {
-  auto modem = std::make_shared<velsim::panels::Modem>();
-  modem->set_outcome("5550000", velsim::panels::DialOutcome::Busy);
+  auto modem = std::make_shared<velsim::Modem>();
+  modem->set_outcome("5550000", velsim::DialOutcome::Busy);
   FingerprintLine line({make_zx47v(1, 0x0915)}, 0, modem);
   std::ofstream(home_.ini_path()) << "[Ports]\nCOM4=" << line.path() << "\n";
 

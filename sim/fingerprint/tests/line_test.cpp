@@ -67,7 +67,7 @@ TEST(FingerprintLine, ReadsAnEnrolmentInBlocksOverTheLine) {
 }
 
 TEST(FingerprintLine, AnswersOnlyOnceTheModemIsDialled) {
-  auto modem = std::make_shared<panels::Modem>();
+  auto modem = std::make_shared<Modem>();
   FingerprintLine line({make_zx47v(1)}, 0, modem);
   const auto host = open_serial_like_host(line.path());
   write_bytes(host.get(), command_packet(1, w::kReadDoor, 0));

@@ -69,6 +69,32 @@ TEST(FingerprintTermsim, ServesLinesAndEndpointsFilledWithRecords) {
   std::remove(dump.c_str());
 }
 
+// With --modem the host dials before it reaches the terminals, and the dump
+// carries the modem's object after the line's terminals.
+TEST(FingerprintTermsim, ModemLineAnswersTheDialAndDumpsTheModem) {
+  const std::string dump = ::testing::TempDir() + "fingerprint_termsim_modem_" + std::to_string(::getpid()) + ".json";
+  ChildProcess termsim(TERMSIM_PATH, {"--serial", "zx47v:1", "--modem", "--dump-json", dump, "--quiet"});
+  const auto com1 = termsim.read_output_line(5s);
+  std::smatch found;
+  ASSERT_TRUE(std::regex_match(com1, found, std::regex(R"(serial COM1 (/dev/pts/[0-9]+): .*)"))) << com1;
+  {
+    const auto line = open_serial_like_host(found[1].str());
+    const std::string dial = "ATDT5550123\r";
+    write_bytes(line.get(), Bytes(dial.begin(), dial.end()));
+    EXPECT_EQ(read_bytes(line.get(), 2), (Bytes{'1', '\r'}));
+    EXPECT_EQ(exchange(line.get(), command_packet(1, w::kSetDoor, 4)), reply(1, w::kAccepted, 0));
+  }
+  termsim.signal(SIGTERM);
+  EXPECT_EQ(termsim.wait_exit(5s), 0);
+  const auto json = slurp(dump);
+  const auto door = json.find("\"door\": 4");
+  const auto modem = json.find("\"dialled\": [\"5550123\"]");
+  EXPECT_NE(door, std::string::npos) << json;
+  ASSERT_NE(modem, std::string::npos) << json;
+  EXPECT_LT(door, modem) << json;
+  std::remove(dump.c_str());
+}
+
 TEST(FingerprintTermsim, RefusesBadTerminalTexts) {
   for (const auto& args : std::vector<std::vector<std::string>>{{"--serial", "zx47v:0"},
                                                                 {"--serial", "zx47v:1:103"},

@@ -1,5 +1,6 @@
-// A dial-up modem in front of the panels of a line. A pseudo-terminal has
-// no DTR or carrier lines, so the modem goes by the conversation alone.
+// A dial-up modem in front of the devices of a line, shared by the device
+// families. A pseudo-terminal has no DTR or carrier lines, so the modem goes
+// by the conversation alone.
 //
 // Command mode: lines beginning "AT" and ending in CR; other bytes are
 // dropped. The line holds 40 characters after "AT"; a longer one answers
@@ -11,9 +12,9 @@
 // (CONNECT unless set otherwise) and enters data mode; "ATH"/"ATH0" answers
 // OK and disconnects; "ATO" returns to data mode while connected. Any other
 // "AT..." line answers OK and is kept as an init string.
-// Data mode: bytes pass to the panels and their replies back; "+++"
+// Data mode: bytes pass to the devices and their replies back; "+++"
 // between two guard gaps of silence returns to command mode ("0\r"), still
-// connected. Panel bytes are dropped while disconnected or in command mode.
+// connected. Device bytes are dropped while disconnected or in command mode.
 #pragma once
 
 #include <chrono>
@@ -21,13 +22,14 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sim/core/bytes.h"
 #include "sim/core/fault_counters.h"
 #include "sim/core/line_output.h"
 
-namespace velsim::panels {
+namespace velsim {
 
 enum class DialOutcome { Connect, NoCarrier, NoDialtone, Busy, NoAnswer, Silent };
 
@@ -55,14 +57,14 @@ class Modem {
   ModemState snapshot() const;
   const ModemTiming& timing() const { return timing_; }
 
-  // Armed with k: the next panel reply breaks off after its first k bytes,
+  // Armed with k: the next device reply breaks off after its first k bytes,
   // then "NO CARRIER"; the modem is disconnected and in command mode.
   FaultByte& no_carrier() { return no_carrier_; }
 
   // For the line session: the host's bytes split into what reaches the
-  // panels and what the modem answers itself.
+  // devices and what the modem answers itself.
   struct Routed {
-    Bytes to_panels;
+    Bytes to_devices;
     LineOutput answer;
   };
   Routed take(ByteView input, Clock::time_point now = Clock::now());
@@ -70,9 +72,9 @@ class Modem {
   bool escape_waiting() const;
   // Closes a waiting "+++" once the guard gap has passed.
   LineOutput tick(Clock::time_point now = Clock::now());
-  // What of the panels' reply reaches the host.
+  // What of the devices' reply reaches the host.
   LineOutput pass_reply(LineOutput reply);
-  // Whether bytes a panel says of its own accord reach the host now.
+  // Whether bytes a device says of its own accord reach the host now.
   bool carries_data() const;
 
  private:
@@ -90,4 +92,7 @@ class Modem {
   FaultByte no_carrier_;
 };
 
-}  // namespace velsim::panels
+// The modem's state as the JSON object of a dump, for the line `where`.
+std::string modem_state_json(const Modem& modem, std::string_view where);
+
+}  // namespace velsim

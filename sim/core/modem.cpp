@@ -1,9 +1,11 @@
-#include "sim/panel/modem.h"
+#include "sim/core/modem.h"
 
 #include <algorithm>
 #include <cctype>
 
-namespace velsim::panels {
+#include "sim/core/json_text.h"
+
+namespace velsim {
 
 namespace {
 
@@ -66,9 +68,9 @@ Modem::Routed Modem::take(ByteView input, Clock::time_point now) {
         continue;
       }
       // Not an escape after all: the held pluses were data.
-      routed.to_panels.insert(routed.to_panels.end(), static_cast<std::size_t>(pluses_), '+');
+      routed.to_devices.insert(routed.to_devices.end(), static_cast<std::size_t>(pluses_), '+');
       pluses_ = 0;
-      routed.to_panels.push_back(byte);
+      routed.to_devices.push_back(byte);
       continue;
     }
     if (state_.echo) routed.answer.add(Bytes{byte});
@@ -101,8 +103,8 @@ Modem::Routed Modem::take(ByteView input, Clock::time_point now) {
     }
   }
   if (state_.command_mode || !state_.connected) {
-    state_.dropped_bytes += routed.to_panels.size();
-    routed.to_panels.clear();
+    state_.dropped_bytes += routed.to_devices.size();
+    routed.to_devices.clear();
   }
   return routed;
 }
@@ -197,4 +199,22 @@ bool Modem::carries_data() const {
   return state_.connected && !state_.command_mode;
 }
 
-}  // namespace velsim::panels
+namespace {
+
+std::string quoted_list(const std::vector<std::string>& items) {
+  std::string text = "[";
+  for (const auto& item : items) text += (text.size() > 1 ? ", " : "") + json_quoted(item);
+  return text + "]";
+}
+
+}  // namespace
+
+std::string modem_state_json(const Modem& modem, std::string_view where) {
+  const auto s = modem.snapshot();
+  return "{\"line\": " + json_quoted(where) + ", \"modem\": {\"connected\": " + (s.connected ? "true" : "false") +
+         ", \"command_mode\": " + (s.command_mode ? "true" : "false") + ", \"echo\": " + (s.echo ? "true" : "false") +
+         ", \"verbal\": " + (s.verbal ? "true" : "false") + ", \"dropped_bytes\": " + std::to_string(s.dropped_bytes) +
+         ", \"dialled\": " + quoted_list(s.dialled) + ", \"init_strings\": " + quoted_list(s.init_strings) + "}}";
+}
+
+}  // namespace velsim
