@@ -21,9 +21,6 @@
 // success, starting with the status in capital hex and no longer than the
 // caller buffer holds; the acknowledgement sent exactly when the command
 // says so, once, after the reply.
-#include <sys/eventfd.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -35,21 +32,21 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/chunked_link.h"
 #include "acpanel/commands/command_table.h"
 #include "acpanel/commands/panel_line.h"
 #include "acpanel/commands/raw_command.h"
 #include "acpanel/commands/record_commands.h"
 #include "acpanel/exchange.h"
 #include "acpanel/wire.h"
-#include "platform/link/link.h"
 
 namespace {
+
+using fuzzing::ChunkedLink;
 
 namespace commands = acpanel::commands;
 namespace records = acpanel::records;
 namespace wire = acpanel::wire;
-using velmora::link::Link;
-using velmora::link::LinkKind;
 
 void expect(bool ok, const char* what) {
   if (ok) return;
@@ -57,57 +54,12 @@ void expect(bool ok, const char* what) {
   __builtin_trap();
 }
 
-// A link whose descriptor always polls readable (an eventfd never read), so
-// no wait of the library ever runs; its reads serve the chunks.
-class PanelBytes final : public Link {
- public:
-  PanelBytes(std::span<const std::uint8_t> input, std::size_t mostPerRead)
-      : Link(::eventfd(1, EFD_CLOEXEC | EFD_NONBLOCK), LinkKind::Tcp), mostPerRead_(mostPerRead) {
-    while (!input.empty()) {
-      const std::size_t n = std::min<std::size_t>(input[0], input.size() - 1);
-      chunks_.push_back(input.subspan(1, n));
-      input = input.subspan(1 + n);
-    }
-  }
-  ~PanelBytes() override { close(); }
-
-  void purgeInput() override {}
-  const std::vector<std::vector<std::uint8_t>>& written() const { return written_; }
-
- protected:
-  bool writeOnce(std::span<const std::uint8_t> bytes) override {
-    written_.emplace_back(bytes.begin(), bytes.end());
-    fresh_ = true;
-    return true;
-  }
-  long readNow(std::uint8_t* buffer, std::size_t capacity) override {
-    if (fresh_) {
-      fresh_ = false;
-      current_ = next_ < chunks_.size() ? chunks_[next_++] : std::span<const std::uint8_t>{};
-    }
-    const std::size_t n = std::min({capacity, mostPerRead_, current_.size()});
-    if (n == 0) return 0;  // the reply is over: the line falls silent at once
-    std::memcpy(buffer, current_.data(), n);
-    current_ = current_.subspan(n);
-    return static_cast<long>(n);
-  }
-  void closeDescriptor(int fd) override { ::close(fd); }
-
- private:
-  std::vector<std::span<const std::uint8_t>> chunks_;
-  std::size_t next_ = 0;
-  std::span<const std::uint8_t> current_;
-  bool fresh_ = false;
-  std::size_t mostPerRead_;
-  std::vector<std::vector<std::uint8_t>> written_;
-};
-
 bool isAcknowledgement(const std::vector<std::uint8_t>& frame, std::uint8_t status) {
   return frame.size() == 6 && frame[4] == status && frame[5] == status;
 }
 
 // The acknowledgements written, each as its status; traps when one is not the last write.
-std::vector<std::uint8_t> acknowledgements(const PanelBytes& link) {
+std::vector<std::uint8_t> acknowledgements(const ChunkedLink& link) {
   std::vector<std::uint8_t> sent;
   const auto& written = link.written();
   for (std::size_t i = 0; i < written.size(); ++i) {
@@ -153,7 +105,7 @@ std::vector<TableCall> tableCalls() {
   return calls;
 }
 
-void tableCall(PanelBytes& link, commands::PanelLine& line, const TableCall& call) {
+void tableCall(ChunkedLink& link, commands::PanelLine& line, const TableCall& call) {
   std::string result;
   const int code = commands::run(line, *call.row, call.args, result);
   expect(code != 'V', "the target's own arguments refused");
@@ -167,7 +119,7 @@ void tableCall(PanelBytes& link, commands::PanelLine& line, const TableCall& cal
   expect(acknowledgements(link) == due, "an acknowledgement where none is due, or none where one is");
 }
 
-void singleRead(PanelBytes& link, commands::PanelLine& line, records::Single kind) {
+void singleRead(ChunkedLink& link, commands::PanelLine& line, records::Single kind) {
   std::string result;
   const int code = records::readSingle(line, kind, result);
   expectResult(code, result, 34);
@@ -176,7 +128,7 @@ void singleRead(PanelBytes& link, commands::PanelLine& line, records::Single kin
          "a single record acknowledged other than after a good reply");
 }
 
-void readByRequest(PanelBytes& link, commands::PanelLine& line, records::ByRequest kind) {
+void readByRequest(ChunkedLink& link, commands::PanelLine& line, records::ByRequest kind) {
   std::string result;
   const int code = records::readByRequest(line, kind, "\x01", "\xFF", result);
   expectResult(code, result, 34);
@@ -184,7 +136,7 @@ void readByRequest(PanelBytes& link, commands::PanelLine& line, records::ByReque
 }
 
 // The raw command on a heap block of exactly the caller's 66 characters.
-void raw(PanelBytes& link, commands::PanelLine& line, std::uint8_t command) {
+void raw(ChunkedLink& link, commands::PanelLine& line, std::uint8_t command) {
   const std::unique_ptr<char[]> buffer(new char[acpanel::raw::kBufferLength]);
   std::memset(buffer.get(), ' ', acpanel::raw::kBufferLength);
   const int code = acpanel::raw::send(line, {command, 0x00}, buffer.get());
@@ -207,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 3 || data[1] > 128) return 0;
   static const std::vector<TableCall> calls = tableCalls();
   constexpr std::size_t kMostPerRead[] = {1, 3, 7, 64};
-  PanelBytes link(std::span(data + 3, size - 3), kMostPerRead[data[0] & 3]);
+  ChunkedLink link(std::span(data + 3, size - 3), kMostPerRead[data[0] & 3], ChunkedLink::ChunkPer::Answer);
   if (!link.isOpen()) return 0;
   const acpanel::Target target{link, 1, data[1]};
   commands::TargetLine line(target);

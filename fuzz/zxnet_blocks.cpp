@@ -19,9 +19,6 @@
 // accepted sent every block; a written block carries the area's bytes.
 // The area is a heap block of its exact size, so a write past it is
 // reported.
-#include <sys/eventfd.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -31,15 +28,15 @@
 #include <span>
 #include <vector>
 
-#include "platform/link/link.h"
+#include "fuzz/chunked_link.h"
 #include "zxnet/exchanges.h"
 #include "zxnet/packets.h"
 
 namespace {
 
+using fuzzing::ChunkedLink;
+
 namespace zx = velmora::zxnet;
-using velmora::link::Link;
-using velmora::link::LinkKind;
 
 constexpr int kWaitMs = 8000;
 
@@ -48,46 +45,6 @@ void expect(bool ok, const char* what) {
   std::fprintf(stderr, "%s\n", what);
   __builtin_trap();
 }
-
-// A link whose descriptor always polls readable (an eventfd never read);
-// its reads serve the chunks, one per packet written.
-class TerminalReplies final : public Link {
- public:
-  TerminalReplies(std::span<const std::uint8_t> input, std::size_t mostPerRead)
-      : Link(::eventfd(1, EFD_CLOEXEC | EFD_NONBLOCK), LinkKind::Tcp), mostPerRead_(mostPerRead) {
-    while (!input.empty()) {
-      const std::size_t n = std::min<std::size_t>(input[0], input.size() - 1);
-      chunks_.push_back(input.subspan(1, n));
-      input = input.subspan(1 + n);
-    }
-  }
-  ~TerminalReplies() override { close(); }
-
-  void purgeInput() override {}
-  const std::vector<std::vector<std::uint8_t>>& written() const { return written_; }
-
- protected:
-  bool writeOnce(std::span<const std::uint8_t> bytes) override {
-    written_.emplace_back(bytes.begin(), bytes.end());
-    current_ = next_ < chunks_.size() ? chunks_[next_++] : std::span<const std::uint8_t>{};
-    return true;
-  }
-  long readNow(std::uint8_t* buffer, std::size_t capacity) override {
-    const std::size_t n = std::min({capacity, mostPerRead_, current_.size()});
-    if (n == 0) return 0;  // nothing more for this packet: the line reads as closed
-    std::memcpy(buffer, current_.data(), n);
-    current_ = current_.subspan(n);
-    return static_cast<long>(n);
-  }
-  void closeDescriptor(int fd) override { ::close(fd); }
-
- private:
-  std::vector<std::span<const std::uint8_t>> chunks_;
-  std::size_t next_ = 0;
-  std::span<const std::uint8_t> current_;
-  std::size_t mostPerRead_;
-  std::vector<std::vector<std::uint8_t>> written_;
-};
 
 std::uint16_t le16(const std::vector<std::uint8_t>& b, std::size_t at) {
   return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
@@ -163,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const zx::Command command{static_cast<std::uint8_t>(1 + data[0] % 7), static_cast<std::uint8_t>(0xA0 + call),
                             0x01020304u * data[3]};
 
-  TerminalReplies link(std::span(data + 4, size - 4), mostPerRead);
+  ChunkedLink link(std::span(data + 4, size - 4), mostPerRead, ChunkedLink::ChunkPer::Write);
   auto buffer = std::make_unique<zx::PacketBuffer>();
   zx::PacketLine line(link, *buffer);
 
