@@ -1,5 +1,7 @@
 #include "sim/core/fault_counters.h"
 
+#include <climits>
+
 namespace velsim {
 
 bool FaultCounter::take() {
@@ -48,6 +50,25 @@ bool FaultAfter::due(std::size_t items_sent) {
 bool FaultAfter::armed() const {
   std::lock_guard lock(mutex_);
   return after_.has_value();
+}
+
+void TimedFault::arm(std::chrono::milliseconds delay, unsigned times, Bytes bytes) {
+  std::lock_guard lock(mutex_);
+  delay_ = delay;
+  remaining_ = times;
+  bytes_ = std::move(bytes);
+}
+
+std::optional<TimedFault::Due> TimedFault::take() {
+  std::lock_guard lock(mutex_);
+  if (remaining_ == 0) return std::nullopt;
+  if (remaining_ != UINT_MAX) --remaining_;
+  return Due{delay_, bytes_};
+}
+
+unsigned TimedFault::pending() const {
+  std::lock_guard lock(mutex_);
+  return remaining_;
 }
 
 }  // namespace velsim

@@ -4,10 +4,13 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <optional>
+
+#include "sim/core/bytes.h"
 
 namespace velsim {
 
@@ -46,6 +49,26 @@ class FaultAfter {
  private:
   mutable std::mutex mutex_;
   std::optional<std::size_t> after_;
+};
+
+// Armed with a delay, a count and bytes, handed out on each occasion while
+// armed: a reply split in two, stray bytes after it, a late answer. A count
+// of UINT_MAX never runs out.
+class TimedFault {
+ public:
+  void arm(std::chrono::milliseconds delay, unsigned times = 1, Bytes bytes = {});
+  struct Due {
+    std::chrono::milliseconds delay;
+    Bytes bytes;
+  };
+  std::optional<Due> take();
+  unsigned pending() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::chrono::milliseconds delay_{0};
+  Bytes bytes_;
+  unsigned remaining_ = 0;
 };
 
 }  // namespace velsim

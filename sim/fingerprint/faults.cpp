@@ -2,14 +2,6 @@
 
 namespace velsim::fingerprint {
 
-namespace {
-
-void use_one(unsigned& remaining) {
-  if (remaining != kAlways) --remaining;
-}
-
-}  // namespace
-
 void RefusalFault::arm(std::uint32_t value, unsigned times, std::optional<std::uint8_t> only_command,
                        std::optional<std::uint16_t> only_block) {
   std::lock_guard lock(mutex_);
@@ -22,30 +14,11 @@ void RefusalFault::arm(std::uint32_t value, unsigned times, std::optional<std::u
 std::optional<std::uint32_t> RefusalFault::take(std::uint8_t command, std::uint16_t block) {
   std::lock_guard lock(mutex_);
   if (remaining_ == 0 || (command_ && *command_ != command) || (block_ && *block_ != block)) return std::nullopt;
-  use_one(remaining_);
+  if (remaining_ != kAlways) --remaining_;
   return value_;
 }
 
 unsigned RefusalFault::pending() const {
-  std::lock_guard lock(mutex_);
-  return remaining_;
-}
-
-void GapFault::arm(std::chrono::milliseconds gap, unsigned times, Bytes bytes) {
-  std::lock_guard lock(mutex_);
-  gap_ = gap;
-  remaining_ = times;
-  bytes_ = std::move(bytes);
-}
-
-std::optional<GapFault::Due> GapFault::take() {
-  std::lock_guard lock(mutex_);
-  if (remaining_ == 0) return std::nullopt;
-  use_one(remaining_);
-  return Due{gap_, bytes_};
-}
-
-unsigned GapFault::pending() const {
   std::lock_guard lock(mutex_);
   return remaining_;
 }

@@ -16,6 +16,7 @@
 namespace velsim::fingerprint {
 
 inline constexpr unsigned kAlways = UINT_MAX;
+// The delay the tests usually give the timed faults below.
 inline constexpr auto kFaultGap = std::chrono::milliseconds(100);
 
 // A refusal (acknowledgement 0) with a chosen value in place of the reply:
@@ -37,23 +38,6 @@ class RefusalFault {
   unsigned remaining_ = 0;
 };
 
-// Something that leaves `gap` after (part of) a reply.
-class GapFault {
- public:
-  void arm(std::chrono::milliseconds gap = kFaultGap, unsigned times = 1, Bytes bytes = {});
-  struct Due {
-    std::chrono::milliseconds gap;
-    Bytes bytes;
-  };
-  std::optional<Due> take();
-  unsigned pending() const;
-
- private:
-  mutable std::mutex mutex_;
-  std::chrono::milliseconds gap_{0};
-  Bytes bytes_;
-  unsigned remaining_ = 0;
-};
 
 // Armed with k: the k+1st block packet from now (any transfer) gets no
 // reply and the connection is dropped (a LAN terminal closes it; on a
@@ -75,9 +59,9 @@ struct FingerprintFaults {
   FaultCounter silence;       // no reply at all
   FaultCounter wrong_header;  // the reply's first byte is 0xA5 (carried out)
   RefusalFault refusal;       // e.g. refusal.arm(8, 1, 0x92): a store refused with 8
-  GapFault split_reply;       // the reply leaves in two writes, `gap` apart (carried out)
-  GapFault stray_bytes;       // `bytes` (default 3C C3 3C) leave `gap` after the reply (carried out)
-  GapFault late_copy;         // a copy of the reply leaves again `gap` after it (carried out)
+  TimedFault split_reply;       // the reply leaves in two writes, `delay` apart (carried out)
+  TimedFault stray_bytes;       // `bytes` (default 3C C3 3C) leave `delay` after the reply (carried out)
+  TimedFault late_copy;         // a copy of the reply leaves again `delay` after it (carried out)
   BlockDrop drop_after_blocks;
   // Added to every status counter (0xB4 3-9); log and user list reads then
   // carry as many more all-zero records (flag 0). 0: off.

@@ -77,22 +77,22 @@ bool LineSession::answer_packet(const Packet& packet, LineOutput& output) {
     const auto half = reply_bytes.size() / 2;
     output.add(ByteView(reply_bytes.data(), half));
     output.add_after_gap(ByteView(reply_bytes.data() + half, reply_bytes.size() - half));
-    lengthen_gap(output, split->gap, gap_set_);
+    lengthen_gap(output, split->delay, gap_set_);
   } else {
     output.add(reply_bytes);
   }
   if (const auto stray = faults.stray_bytes.take()) {
     const auto& bytes = stray->bytes.empty() ? kDefaultStray : stray->bytes;
-    if (stray->gap.count() == 0) {
+    if (stray->delay.count() == 0) {
       output.add(bytes);
     } else {
       output.add_after_gap(bytes);
-      lengthen_gap(output, stray->gap, gap_set_);
+      lengthen_gap(output, stray->delay, gap_set_);
     }
   }
   if (const auto late = faults.late_copy.take()) {
     output.add_after_gap(copy);
-    lengthen_gap(output, late->gap, gap_set_);
+    lengthen_gap(output, late->delay, gap_set_);
   }
   return true;
 }

@@ -21,23 +21,4 @@ unsigned RefusalFault::pending() const {
   return remaining_;
 }
 
-void TimedFault::arm(std::chrono::milliseconds delay, unsigned times, Bytes bytes) {
-  std::lock_guard lock(mutex_);
-  delay_ = delay;
-  remaining_ = times;
-  bytes_ = std::move(bytes);
-}
-
-std::optional<TimedFault::Due> TimedFault::take() {
-  std::lock_guard lock(mutex_);
-  if (remaining_ == 0) return std::nullopt;
-  if (remaining_ != kAlways) --remaining_;
-  return Due{delay_, bytes_};
-}
-
-unsigned TimedFault::pending() const {
-  std::lock_guard lock(mutex_);
-  return remaining_;
-}
-
 }  // namespace velsim::panels

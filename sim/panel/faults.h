@@ -35,23 +35,6 @@ class RefusalFault {
   unsigned remaining_ = 0;
 };
 
-// A reply that leaves after a delay, or bytes that leave on their own.
-class TimedFault {
- public:
-  void arm(std::chrono::milliseconds delay, unsigned times = 1, Bytes bytes = {});
-  struct Due {
-    std::chrono::milliseconds delay;
-    Bytes bytes;
-  };
-  std::optional<Due> take();
-  unsigned pending() const;
-
- private:
-  mutable std::mutex mutex_;
-  std::chrono::milliseconds delay_{0};
-  Bytes bytes_;
-  unsigned remaining_ = 0;
-};
 
 struct PanelFaults {
   FaultCounter silence;            // no reply; the request is not carried out

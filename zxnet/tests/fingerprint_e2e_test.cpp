@@ -209,9 +209,9 @@ enum class Exchange { Command, Read, Write };
 void arm(FingerprintDevice& d, Fault fault) {
   auto& f = d.faults();
   switch (fault) {
-    case Fault::Split: f.split_reply.arm(); break;
-    case Fault::Stray: f.stray_bytes.arm(); break;
-    case Fault::LateCopy: f.late_copy.arm(); break;
+    case Fault::Split: f.split_reply.arm(velsim::fingerprint::kFaultGap); break;
+    case Fault::Stray: f.stray_bytes.arm(velsim::fingerprint::kFaultGap); break;
+    case Fault::LateCopy: f.late_copy.arm(velsim::fingerprint::kFaultGap); break;
     case Fault::WrongHeader: f.wrong_header.arm(1); break;
   }
 }
