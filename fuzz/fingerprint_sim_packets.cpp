@@ -4,6 +4,11 @@
 // machine 2, kind 202) or a LAN connection to the first, with records and
 // enrolments stored.
 //
+// With bit 4 of the options byte, ZX30P terminals in their place (machine
+// 1 of kind 1, machine 2 of kind 4; a LAN connection to the first), each
+// verifying a user after every chunk: whatever they push while on-line
+// reporting is on leaves as whole 34-byte frames between replies.
+//
 // Input: an options byte (bits 0-2: chunk size 1 to 128; bit 3: a LAN
 // connection in place of the line), a fault byte (low nibble: the fault
 // armed on every terminal; high nibble: how often, 15 always, or a count),
@@ -30,12 +35,15 @@
 #include "sim/fingerprint/line_session.h"
 #include "sim/fingerprint/packets.h"
 #include "sim/fingerprint/wire.h"
+#include "sim/fingerprint/zx30p_device.h"
+#include "sim/fingerprint/zx30p_wire.h"
 
 namespace {
 
 namespace fp = velsim::fingerprint;
 namespace wire = velsim::fingerprint::wire;
 using fp::FingerprintDevice;
+using fp::Zx30pDevice;
 
 void expect(bool ok, const char* what) {
   if (ok) return;
@@ -55,8 +63,16 @@ std::shared_ptr<FingerprintDevice> terminal(std::uint8_t machine, int kind, std:
   return made;
 }
 
+std::shared_ptr<Zx30pDevice> zx30p_terminal(std::uint8_t machine, int kind, std::size_t records,
+                                            std::size_t enrolments) {
+  auto made = std::make_shared<Zx30pDevice>(machine, kind);
+  made->fill(records, enrolments);
+  made->modify([kind](fp::Zx30pState& s) { s.names[1] = velsim::Bytes(kind <= 2 ? 220 : 174, 1); });
+  return made;
+}
+
 // Low nibble of `fault`: which; high nibble: how often (15: always) or a count.
-void arm(FingerprintDevice& target, std::uint8_t fault) {
+void arm(fp::Terminal& target, std::uint8_t fault) {
   const unsigned high = fault >> 4;
   const unsigned times = high == 15 ? fp::kAlways : 1 + high % 4;
   auto& f = target.faults();
@@ -77,15 +93,17 @@ void arm(FingerprintDevice& target, std::uint8_t fault) {
 }
 
 // The bytes a packet takes on the line, built again from its fields.
-std::size_t encodedSize(const fp::Packet& packet) {
+std::size_t encodedSize(const fp::Packet& packet, fp::PacketParser::CarriesData carries_data) {
   if (packet.wake_up) return wire::kWakeUp.size();
-  if (wire::carries_data(packet.command) && packet.block != wire::kPlainBlock) {
-    const auto bytes = fp::data_packet(packet.machine, packet.command, packet.param, packet.block, packet.data);
+  if (carries_data(packet.command) && packet.block != wire::kPlainBlock) {
+    const auto bytes =
+        fp::data_packet(packet.machine, packet.command, packet.param, packet.block, packet.data, packet.option);
     expect(bytes.size() == wire::kCommandPacketSize + wire::kDataFraming + packet.length,
            "a data packet whose data are not its length");
     return bytes.size();
   }
-  return fp::command_packet(packet.machine, packet.command, packet.param, packet.block, packet.length).size();
+  return fp::command_packet(packet.machine, packet.command, packet.param, packet.block, packet.length, packet.option)
+      .size();
 }
 
 void expectReplyStart(const velsim::Bytes& sent, bool serial) {
@@ -95,6 +113,15 @@ void expectReplyStart(const velsim::Bytes& sent, bool serial) {
     return;
   std::fprintf(stderr, "the line sent something that is no terminal's reply\n");
   __builtin_trap();
+}
+
+void expectPushes(const velsim::Bytes& sent) {
+  expect(sent.size() % velsim::fingerprint::zx30p_wire::kPushedFrameSize == 0, "a pushed frame cut short");
+  for (std::size_t at = 0; at < sent.size(); at += velsim::fingerprint::zx30p_wire::kPushedFrameSize) {
+    expect(sent[at] == wire::kReplyMark0 && sent[at + 1] == wire::kReplyMark1 &&
+               sent[at + 3] == velsim::fingerprint::zx30p_wire::kPushedRecord,
+           "a pushed frame without its marks");
+  }
 }
 
 }  // namespace
@@ -107,35 +134,44 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t fault = data[1];
   const std::span<const std::uint8_t> host(data + 2, size - 2);
 
-  std::vector<std::shared_ptr<FingerprintDevice>> terminals{terminal(1, 101, 5, 3), terminal(2, 202, 40, 2)};
+  const bool zx30p = (data[0] & 16) != 0;
+  std::vector<std::shared_ptr<fp::Terminal>> terminals;
+  std::vector<std::shared_ptr<Zx30pDevice>> zx30p_terminals;
+  if (zx30p) {
+    zx30p_terminals = {zx30p_terminal(1, 1, 5, 3), zx30p_terminal(2, 4, 40, 2)};
+    terminals.assign(zx30p_terminals.begin(), zx30p_terminals.end());
+  } else {
+    terminals = {terminal(1, 101, 5, 3), terminal(2, 202, 40, 2)};
+  }
   for (const auto& t : terminals) arm(*t, fault);
   const bool checked = (fault & 15) != 2;  // only a wrong header spoils a reply's start
+  const auto carries_data = terminals[0]->carries_data();
 
   std::unique_ptr<fp::LineSession> session;
   if (serial) {
-    auto line = std::make_shared<velsim::LineDevices<FingerprintDevice>>(
-        terminals, [](const FingerprintDevice& d) { return unsigned{d.machine()}; });
-    session = std::make_unique<fp::LineSession>(line, nullptr);
+    session = std::make_unique<fp::LineSession>(fp::terminal_devices(terminals), nullptr);
   } else {
     session = std::make_unique<fp::LineSession>(terminals[0], nullptr);
   }
 
-  fp::PacketParser chunked;
+  fp::PacketParser chunked(carries_data);
   std::vector<fp::Packet> packets;
   for (std::size_t at = 0; at < host.size(); at += chunk) {
     const auto part = host.subspan(at, std::min(chunk, host.size() - at));
     for (auto& p : chunked.feed(part)) packets.push_back(std::move(p));
     const auto output = session->answer(part);
     if (checked) expectReplyStart(output.joined(), serial);
+    for (const auto& t : zx30p_terminals) t->punch(static_cast<std::uint32_t>(at));
+    expectPushes(session->unprompted().joined());
   }
 
-  fp::PacketParser whole;
+  fp::PacketParser whole(carries_data);
   const auto at_once = whole.feed(host);
   expect(at_once == packets, "the packets depend on how the bytes were cut");
   expect(whole.skipped() == chunked.skipped() && whole.pending() == chunked.pending(),
          "the bytes skipped or held depend on how the bytes were cut");
   std::size_t taken = 0;
-  for (const auto& p : packets) taken += encodedSize(p);
+  for (const auto& p : packets) taken += encodedSize(p, carries_data);
   expect(taken + chunked.skipped() + chunked.pending() == host.size(),
          "packets, skipped and held bytes do not account for the input");
   return 0;

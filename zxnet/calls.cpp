@@ -1,5 +1,6 @@
 #include "zxnet/calls.h"
 
+#include <algorithm>
 #include <span>
 
 #include "zxnet/exchanges.h"
@@ -58,6 +59,19 @@ std::int32_t callReadOnline(PacketLine* line, std::uint8_t* buf, std::uint32_t l
   auto reply = line->receive(std::span(buf, length), waitMs);
   if (!reply) return 0;
   return report(Outcome{true, reply->accepted, reply->value}, status, value);
+}
+
+std::int32_t callReadPushed(PacketLine* line, std::uint8_t machine, std::uint8_t* buf, std::uint32_t length,
+                            std::uint16_t* status, std::uint32_t* value, int waitMs) {
+  if (line == nullptr || buf == nullptr || length == 0 || length > kMaxReadBlock) return 0;
+  auto pushed = line->receivePushed(machine, waitMs);
+  if (!pushed) return 0;
+  const std::size_t copied = std::min<std::size_t>(length, kPushedRecordSize);
+  std::copy_n(pushed->record.begin(), copied, buf);
+  std::fill(buf + copied, buf + length, std::uint8_t{0});
+  if (status != nullptr) *status = kPushedAck;
+  if (value != nullptr) *value = pushed->value;
+  return 1;
 }
 
 std::int32_t callWakeUp(PacketLine* line) { return line != nullptr && wakeUp(*line) ? 1 : 0; }

@@ -28,6 +28,13 @@ std::int32_t callWriteData(PacketLine* line, const std::uint8_t* buf, const Area
 // One reply of `length` data bytes, taken without sending anything.
 std::int32_t callReadOnline(PacketLine* line, std::uint8_t* buf, std::uint32_t length, std::uint16_t* status,
                             std::uint32_t* value, int waitMs);
+// One record pushed by `machine` (a line with a push queue), queued or
+// arriving within `waitMs`, without sending anything: its record bytes into
+// the `length` bytes of `buf` (1 to the largest read block; bytes past the
+// record are zero), the pushed mark into *status and the push's sequence
+// number into *value when they are given.
+std::int32_t callReadPushed(PacketLine* line, std::uint8_t machine, std::uint8_t* buf, std::uint32_t length,
+                            std::uint16_t* status, std::uint32_t* value, int waitMs);
 std::int32_t callWakeUp(PacketLine* line);
 
 // True for a block size the buffer can carry in that direction and an area

@@ -44,10 +44,6 @@ std::optional<StoreTarget> storeTargetOf(std::int32_t backup, std::int32_t devic
   return std::nullopt;
 }
 
-void scrambleTemplate(std::span<std::uint8_t> block) {
-  for (std::size_t i = 0; i < block.size(); ++i) block[i] ^= static_cast<std::uint8_t>(i) ^ kTemplateMask;
-}
-
 void buildTemplateBlock(std::span<std::uint8_t, kTemplateBlockSize> block, std::int32_t privilege,
                         std::int32_t enrollMachine, std::uint8_t backupByte, std::int32_t enrollNumber) {
   scrambleTemplate(block);

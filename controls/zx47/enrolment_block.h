@@ -10,6 +10,8 @@
 #include <optional>
 #include <span>
 
+#include "controls/shared/fingerprint_blocks.h"
+
 namespace velmora::controls::zx47 {
 
 inline constexpr std::size_t kTemplateBlockSize = 1836;
@@ -36,7 +38,7 @@ struct StoreTarget {
 std::optional<StoreTarget> storeTargetOf(std::int32_t backup, std::int32_t deviceKind);
 
 // Scrambling and unscrambling are the same XOR.
-void scrambleTemplate(std::span<std::uint8_t> block);
+using controls::scrambleTemplate;
 
 // The caller's template scrambled, with the owner written in clear; the
 // privilege only when it is 0 or 1.

@@ -6,14 +6,6 @@
 
 namespace velmora::controls::zx47 {
 
-std::array<std::uint8_t, kClockBlockSize> clockBlock(const std::tm& t) {
-  const int year = t.tm_year + 1900;
-  return {static_cast<std::uint8_t>(year >> 8), static_cast<std::uint8_t>(year),
-          static_cast<std::uint8_t>(t.tm_mon + 1), static_cast<std::uint8_t>(t.tm_mday),
-          static_cast<std::uint8_t>(t.tm_hour), static_cast<std::uint8_t>(t.tm_min),
-          static_cast<std::uint8_t>(t.tm_wday)};
-}
-
 std::array<std::int32_t, 6> bellsOf(std::span<const std::uint8_t, kBellBlockSize> block) {
   std::array<std::int32_t, 6> bells {};
   for (std::size_t i = 0; i < bells.size(); ++i) {

@@ -8,15 +8,16 @@
 #include <span>
 #include <vector>
 
+#include "controls/shared/fingerprint_blocks.h"
+
 namespace velmora::controls::zx47 {
 
-inline constexpr std::size_t kClockBlockSize = 7;
 inline constexpr std::size_t kBellBlockSize = 24;
 inline constexpr std::size_t kCompanyBlockSize = 273;
 inline constexpr std::size_t kCompanyImageSize = 272;
 
-// Year high, year low, month, day, hour, minute, day of week (0 = Sunday).
-std::array<std::uint8_t, kClockBlockSize> clockBlock(const std::tm& time);
+using controls::clockBlock;
+using controls::kClockBlockSize;
 
 std::array<std::int32_t, 6> bellsOf(std::span<const std::uint8_t, kBellBlockSize> block);
 std::array<std::uint8_t, kBellBlockSize> bellBlock(const std::array<std::int32_t, 6>& bells);

@@ -15,6 +15,7 @@
 
 #include "automation/automation_object.h"
 #include "automation/variant.h"
+#include "controls/shared/fingerprint_blocks.h"
 
 namespace velmora::controls::zx47 {
 
@@ -34,7 +35,7 @@ inline constexpr std::int32_t kErrStoreRefusedOverNetwork = 8;  // the terminal 
 
 // Template bytes on the link are the caller's bytes XORed with the low
 // byte of their offset and with this mask.
-inline constexpr std::uint8_t kTemplateMask = 0x3C;
+inline constexpr std::uint8_t kTemplateMask = controls::kTemplateMask;
 
 // Terminal families by the product code the terminal reports.
 inline constexpr std::int32_t kDeviceKind101 = 101;

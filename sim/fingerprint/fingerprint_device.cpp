@@ -45,7 +45,7 @@ constexpr std::array<std::uint16_t, kSettingCount + 1> kDefaultSettings = {
 }  // namespace
 
 FingerprintDevice::FingerprintDevice(std::uint8_t machine, Profile profile)
-    : machine_(machine), profile_(std::move(profile)) {
+    : machine_(machine), profile_(std::move(profile)), transfers_(wire::kBadBlock) {
   if (machine == 0) throw std::invalid_argument("machine number 0");
   state_.settings = kDefaultSettings;
   char text[32];
@@ -103,9 +103,7 @@ std::optional<std::uint32_t> FingerprintDevice::counter(std::uint32_t index) con
   return status_counter(state_, profile_, faults_.count_above.load(), index);
 }
 
-Bytes FingerprintDevice::refused(std::uint32_t value) const { return reply(machine_, wire::kRefused, value); }
-
-Bytes FingerprintDevice::accepted(std::uint32_t value) const { return reply(machine_, wire::kAccepted, value); }
+PacketParser::CarriesData FingerprintDevice::carries_data() const { return &wire::carries_data; }
 
 Handled FingerprintDevice::handle(const Packet& packet) {
   std::lock_guard lock(mutex_);
@@ -122,79 +120,28 @@ Handled FingerprintDevice::handle(const Packet& packet) {
     const auto result = plain->run(context, packet.param);
     return {reply(machine_, result.ack, result.value)};
   }
-  return {refused(wire::kUnknownCommand)};
+  return {reply(machine_, wire::kRefused, wire::kUnknownCommand)};
 }
 
-// Block k of a read: block 0 takes the area anew, each later block must
-// follow the one before; the block must lie within the area.
 Bytes FingerprintDevice::read_block(const Packet& packet) {
   const auto& area_command = *find_area_command(packet.command);
-  const bool fresh = packet.block == 0;
-  if (packet.block == wire::kPlainBlock || packet.length == 0 || packet.length > wire::kMaxBlock ||
-      (!fresh && (!read_ || read_->command != packet.command || read_->param != packet.param ||
-                  read_->next_block != packet.block))) {
-    read_.reset();
-    return refused(wire::kBadBlock);
-  }
-  if (fresh) {
+  return transfers_.read_block(machine_, packet, [&](std::uint32_t& why) {
     const CommandContext context{state_, profile_, machine_, faults_.count_above.load(), local_time_now()};
-    std::uint32_t why = wire::kBadArgument;
-    auto area = area_command.read(context, packet.param, why);
-    if (!area) {
-      read_.reset();
-      return refused(why);
-    }
-    read_ = Transfer{packet.command, packet.param, 0, 0, std::move(*area)};
-  }
-  auto& t = *read_;
-  if (t.offset + packet.length > t.area.size()) {
-    read_.reset();
-    return refused(wire::kBadBlock);
-  }
-  const ByteView block(t.area.data() + t.offset, packet.length);
-  auto bytes = data_reply(machine_, static_cast<std::uint32_t>(t.area.size()), block);
-  t.offset += packet.length;
-  ++t.next_block;
-  if (t.offset == t.area.size()) read_.reset();
-  return bytes;
+    why = wire::kBadArgument;
+    return area_command.read(context, packet.param, why);
+  });
 }
 
-// Block k of a write: the same rules; the complete area takes effect with
-// the last block's reply.
 Bytes FingerprintDevice::write_block(const Packet& packet) {
   const auto& area_command = *find_area_command(packet.command);
-  const bool fresh = packet.block == 0;
-  if (packet.block == wire::kPlainBlock || packet.length == 0 || packet.data.size() != packet.length ||
-      packet.length > wire::kMaxBlock ||
-      (!fresh && (!write_ || write_->command != packet.command || write_->param != packet.param ||
-                  write_->next_block != packet.block))) {
-    write_.reset();
-    return refused(wire::kBadBlock);
-  }
   CommandContext context{state_, profile_, machine_, faults_.count_above.load(), local_time_now()};
-  if (fresh) {
-    std::uint32_t why = wire::kBadArgument;
-    const auto size = area_command.size(context, packet.param, why);
-    if (!size) {
-      write_.reset();
-      return refused(why);
-    }
-    write_ = Transfer{packet.command, packet.param, 0, 0, Bytes(*size, 0)};
-  }
-  auto& t = *write_;
-  if (t.offset + packet.length > t.area.size()) {
-    write_.reset();
-    return refused(wire::kBadBlock);
-  }
-  std::copy(packet.data.begin(), packet.data.end(), t.area.begin() + static_cast<std::ptrdiff_t>(t.offset));
-  t.offset += packet.length;
-  ++t.next_block;
-  const auto size = static_cast<std::uint32_t>(t.area.size());
-  if (t.offset < t.area.size()) return accepted(size);
-  const auto area = std::move(t.area);
-  write_.reset();
-  if (const auto refusal = area_command.commit(context, packet.param, area)) return refused(*refusal);
-  return accepted(size);
+  return transfers_.write_block(
+      machine_, packet,
+      [&](std::uint32_t& why) {
+        why = wire::kBadArgument;
+        return area_command.size(context, packet.param, why);
+      },
+      [&](const Bytes& area) { return area_command.commit(context, packet.param, area); });
 }
 
 }  // namespace velsim::fingerprint

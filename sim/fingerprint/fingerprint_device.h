@@ -15,9 +15,11 @@
 
 #include "sim/core/bytes.h"
 #include "sim/core/date_time.h"
+#include "sim/fingerprint/block_transfer.h"
 #include "sim/fingerprint/faults.h"
 #include "sim/fingerprint/packets.h"
 #include "sim/fingerprint/records.h"
+#include "sim/fingerprint/terminal.h"
 
 namespace velsim::fingerprint {
 
@@ -65,22 +67,17 @@ struct DeviceState {
   bool powered = true;
 };
 
-// What handle() decided: a reply to send, or silence.
-struct Handled {
-  std::optional<Bytes> reply;
-};
-
-class FingerprintDevice {
+class FingerprintDevice : public Terminal {
  public:
   // Throws std::invalid_argument for machine number 0.
   FingerprintDevice(std::uint8_t machine, Profile profile);
 
-  std::uint8_t machine() const { return machine_; }
+  std::uint8_t machine() const override { return machine_; }
   const Profile& profile() const { return profile_; }
-  FingerprintFaults& faults() { return faults_; }
+  FingerprintFaults& faults() override { return faults_; }
 
   DeviceState snapshot() const;
-  bool powered() const;
+  bool powered() const override;
   template <typename Change>
   void modify(Change&& change) {
     std::lock_guard lock(mutex_);
@@ -99,29 +96,22 @@ class FingerprintDevice {
 
   // Carries out one packet addressed to this terminal (faults aside: the
   // line applies them). Silent while powered off; a wake-up powers on.
-  Handled handle(const Packet& packet);
+  Handled handle(const Packet& packet) override;
+
+  // Over TCP the terminal wants the login 0x80 first.
+  bool needs_login() const override { return true; }
+  PacketParser::CarriesData carries_data() const override;
 
  private:
-  struct Transfer {
-    std::uint8_t command = 0;
-    std::uint32_t param = 0;
-    std::uint16_t next_block = 0;
-    std::size_t offset = 0;
-    Bytes area;  // read: the whole area; write: what arrived so far, sized to the area
-  };
-
   Bytes read_block(const Packet& packet);
   Bytes write_block(const Packet& packet);
-  Bytes refused(std::uint32_t value) const;
-  Bytes accepted(std::uint32_t value) const;
 
   const std::uint8_t machine_;
   const Profile profile_;
   FingerprintFaults faults_;
   mutable std::mutex mutex_;
   DeviceState state_;
-  std::optional<Transfer> read_;
-  std::optional<Transfer> write_;
+  BlockTransfers transfers_;
 };
 
 }  // namespace velsim::fingerprint

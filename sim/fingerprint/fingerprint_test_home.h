@@ -8,6 +8,8 @@
 //   auto& com1 = home.add_line(1, {make_zx47v(1, 0x0913), make_zx47v(2, 0x0913)});
 //   auto& lan = home.add_endpoint("127.0.15.2", make_zx47v(1, 0x0731));
 //   // the host opens COM1 or 127.0.15.2:5005; com1.packets(), lan.device() ...
+//   auto& com2 = home.add_zx30p_line(2, {make_zx30p(1, 3)});
+//   auto& lan30 = home.add_zx30p_endpoint("127.0.15.3", make_zx30p(1, 4));
 #pragma once
 
 #include <stdlib.h>
@@ -24,6 +26,8 @@
 
 #include "sim/fingerprint/fingerprint_device.h"
 #include "sim/fingerprint/fingerprint_line.h"
+#include "sim/fingerprint/packet_log.h"
+#include "sim/fingerprint/zx30p_device.h"
 
 namespace velsim::fingerprint {
 
@@ -32,6 +36,11 @@ namespace velsim::fingerprint {
 inline std::shared_ptr<FingerprintDevice> make_zx47v(std::uint8_t machine, std::uint16_t product_code = 0x0913) {
   const auto profile = zx47v_by_product_code(product_code);
   return std::make_shared<FingerprintDevice>(machine, profile ? *profile : unknown_profile(product_code));
+}
+
+// A ZX30P terminal of DeviceKind `kind` (1-4).
+inline std::shared_ptr<Zx30pDevice> make_zx30p(std::uint8_t machine, int kind = 3) {
+  return std::make_shared<Zx30pDevice>(machine, kind);
 }
 
 class FingerprintTestHome {
@@ -48,6 +57,8 @@ class FingerprintTestHome {
   ~FingerprintTestHome() {
     lines_.clear();
     endpoints_.clear();
+    zx30p_lines_.clear();
+    zx30p_endpoints_.clear();
     ::unlink(ini_path().c_str());
     ::rmdir(folder_.c_str());
     if (previous_) {
@@ -72,6 +83,21 @@ class FingerprintTestHome {
     return *endpoints_.back();
   }
 
+  // ZX30P terminals; `log` shares one packet log between lines and endpoints.
+  Zx30pLine& add_zx30p_line(unsigned com, std::vector<std::shared_ptr<Zx30pDevice>> devices, unsigned pace_baud = 0,
+                            std::shared_ptr<PacketLog> log = nullptr) {
+    zx30p_lines_.emplace_back(com,
+                              std::make_unique<Zx30pLine>(std::move(devices), pace_baud, nullptr, std::move(log)));
+    write_ini();
+    return *zx30p_lines_.back().second;
+  }
+  Zx30pEndpoint& add_zx30p_endpoint(std::string address, std::shared_ptr<Zx30pDevice> device,
+                                    std::uint16_t port = kDefaultPort, std::shared_ptr<PacketLog> log = nullptr) {
+    zx30p_endpoints_.push_back(
+        std::make_unique<Zx30pEndpoint>(std::move(address), std::move(device), port, std::move(log)));
+    return *zx30p_endpoints_.back();
+  }
+
   const std::string& folder() const { return folder_; }
   std::string ini_path() const { return folder_ + "/ports.ini"; }
 
@@ -80,12 +106,15 @@ class FingerprintTestHome {
     std::ofstream ini(ini_path());
     ini << "[Ports]\n";
     for (const auto& [com, line] : lines_) ini << "COM" << com << "=" << line->path() << "\n";
+    for (const auto& [com, line] : zx30p_lines_) ini << "COM" << com << "=" << line->path() << "\n";
   }
 
   std::string folder_;
   std::optional<std::string> previous_;
   std::vector<std::pair<unsigned, std::unique_ptr<FingerprintLine>>> lines_;
   std::vector<std::unique_ptr<FingerprintEndpoint>> endpoints_;
+  std::vector<std::pair<unsigned, std::unique_ptr<Zx30pLine>>> zx30p_lines_;
+  std::vector<std::unique_ptr<Zx30pEndpoint>> zx30p_endpoints_;
 };
 
 }  // namespace velsim::fingerprint

@@ -19,13 +19,39 @@ void lengthen_gap(LineOutput& output, std::chrono::milliseconds gap, bool& set) 
 
 }  // namespace
 
-LineSession::LineSession(std::shared_ptr<LineDevices<FingerprintDevice>> devices, std::shared_ptr<PacketLog> log)
-    : devices_(std::move(devices)), log_(std::move(log)) {}
+LineSession::LineSession(std::shared_ptr<TerminalDevices> devices, std::shared_ptr<PacketLog> log)
+    : devices_(std::move(devices)), log_(std::move(log)), parser_(devices_->all().front()->carries_data()) {
+  for (const auto* t : all()) may_push_ = may_push_ || t->may_push();
+}
 
-LineSession::LineSession(std::shared_ptr<FingerprintDevice> device, std::shared_ptr<PacketLog> log)
-    : network_device_(std::move(device)), log_(std::move(log)) {}
+LineSession::LineSession(std::shared_ptr<Terminal> device, std::shared_ptr<PacketLog> log)
+    : network_device_(std::move(device)), log_(std::move(log)), parser_(network_device_->carries_data()) {
+  may_push_ = network_device_->may_push();
+}
 
-FingerprintDevice* LineSession::addressed(const Packet& packet) const {
+std::vector<Terminal*> LineSession::all() const {
+  if (network_device_) return {network_device_.get()};
+  std::vector<Terminal*> terminals;
+  for (const auto& t : devices_->all()) terminals.push_back(t.get());
+  return terminals;
+}
+
+std::optional<std::chrono::milliseconds> LineSession::unprompted_interval() const {
+  if (!may_push_) return std::nullopt;
+  return kPushInterval;
+}
+
+LineOutput LineSession::unprompted() {
+  LineOutput output;
+  if (!may_push_) return output;
+  for (auto* t : all()) {
+    if (!t->powered()) continue;
+    for (const auto& frame : t->take_pushed()) output.add(frame);
+  }
+  return output;
+}
+
+Terminal* LineSession::addressed(const Packet& packet) const {
   if (network_device_) return network_device_.get();
   return devices_->addressed(packet.machine);
 }
@@ -45,11 +71,7 @@ LineOutput LineSession::answer(ByteView input) {
 
 bool LineSession::answer_packet(const Packet& packet, LineOutput& output) {
   if (packet.wake_up) {
-    if (network_device_) {
-      network_device_->handle(packet);
-    } else {
-      for (const auto& device : devices_->all()) device->handle(packet);
-    }
+    for (auto* t : all()) t->handle(packet);
     return true;
   }
   auto* device = addressed(packet);
@@ -62,13 +84,13 @@ bool LineSession::answer_packet(const Packet& packet, LineOutput& output) {
   Bytes reply_bytes;
   if (const auto value = faults.refusal.take(packet.command, packet.block)) {
     reply_bytes = reply(device->machine(), wire::kRefused, *value);
-  } else if (network_device_ && !logged_in_ && packet.command != wire::kLogin) {
+  } else if (network_device_ && device->needs_login() && !logged_in_ && packet.command != wire::kLogin) {
     reply_bytes = reply(device->machine(), wire::kRefused, wire::kNotLoggedIn);
   } else {
     auto handled = device->handle(packet);
     if (!handled.reply) return true;
     reply_bytes = std::move(*handled.reply);
-    if (packet.command == wire::kLogin) logged_in_ = reply_bytes[3] == wire::kAccepted;
+    if (device->needs_login() && packet.command == wire::kLogin) logged_in_ = reply_bytes[3] == wire::kAccepted;
   }
 
   if (faults.wrong_header.take()) reply_bytes[0] = kWrongFirstByte;

@@ -37,10 +37,16 @@ LineOutput ModemFront::answer(ByteView input) {
 }
 
 std::optional<std::chrono::milliseconds> ModemFront::unprompted_interval() const {
-  if (modem_->escape_waiting()) return kEscapeCheck;
-  return std::nullopt;
+  auto interval = terminals_->unprompted_interval();
+  if (modem_->escape_waiting()) interval = interval ? std::min(*interval, kEscapeCheck) : kEscapeCheck;
+  return interval;
 }
 
-LineOutput ModemFront::unprompted() { return modem_->tick(); }
+// The terminals' own frames wait in their queues while the modem carries no data.
+LineOutput ModemFront::unprompted() {
+  auto out = modem_->tick();
+  if (modem_->carries_data()) add_output(out, modem_->pass_reply(terminals_->unprompted()));
+  return out;
+}
 
 }  // namespace velsim::fingerprint

@@ -25,6 +25,9 @@ void put_le16(Bytes& to, std::size_t at, std::uint16_t value) {
   to[at + 1] = static_cast<std::uint8_t>(value >> 8);
 }
 
+PacketParser::PacketParser(CarriesData carries_data)
+    : carries_data_(carries_data ? carries_data : &wire::carries_data) {}
+
 std::vector<Packet> PacketParser::feed(ByteView bytes) {
   append(buffer_, bytes);
   std::vector<Packet> packets;
@@ -58,8 +61,9 @@ std::vector<Packet> PacketParser::feed(ByteView bytes) {
     packet.param = le32(rest, 4);
     packet.block = le16(rest, 8);
     packet.length = le16(rest, 10);
+    packet.option = rest[12];
     std::size_t size = wire::kCommandPacketSize;
-    if (wire::carries_data(packet.command) && packet.block != wire::kPlainBlock) {
+    if (carries_data_(packet.command) && packet.block != wire::kPlainBlock) {
       size += packet.length + wire::kDataFraming;
       if (rest.size() < size) break;
       const auto data = rest.subspan(wire::kCommandPacketSize);
@@ -79,7 +83,7 @@ std::vector<Packet> PacketParser::feed(ByteView bytes) {
 }
 
 Bytes command_packet(std::uint8_t machine, std::uint8_t command, std::uint32_t param, std::uint16_t block,
-                     std::uint16_t length) {
+                     std::uint16_t length, std::uint8_t option) {
   Bytes packet(wire::kCommandPacketSize, 0);
   packet[0] = wire::kPacketMark0;
   packet[1] = wire::kPacketMark1;
@@ -88,11 +92,13 @@ Bytes command_packet(std::uint8_t machine, std::uint8_t command, std::uint32_t p
   put_le32(packet, 4, param);
   put_le16(packet, 8, block);
   put_le16(packet, 10, length);
+  packet[12] = option;
   return packet;
 }
 
-Bytes data_packet(std::uint8_t machine, std::uint8_t command, std::uint32_t param, std::uint16_t block, ByteView data) {
-  auto packet = command_packet(machine, command, param, block, static_cast<std::uint16_t>(data.size()));
+Bytes data_packet(std::uint8_t machine, std::uint8_t command, std::uint32_t param, std::uint16_t block, ByteView data,
+                  std::uint8_t option) {
+  auto packet = command_packet(machine, command, param, block, static_cast<std::uint16_t>(data.size()), option);
   packet.push_back(wire::kPacketMark0);
   packet.push_back(wire::kPacketMark1);
   append(packet, data);
@@ -143,11 +149,13 @@ bool parse_reply(ByteView bytes, std::size_t data_length, Reply& out) {
 
 std::string describe(const Packet& packet) {
   if (packet.wake_up) return "wake-up";
-  char text[128];
+  char text[160];
   std::snprintf(text, sizeof text, "machine %u cmd 0x%02X param 0x%08X block %u length %u data %zu",
                 unsigned{packet.machine}, unsigned{packet.command}, packet.param, unsigned{packet.block},
                 unsigned{packet.length}, packet.data.size());
-  return text;
+  std::string described = text;
+  if (packet.option != 0) described += " option " + std::to_string(packet.option);
+  return described;
 }
 
 }  // namespace velsim::fingerprint

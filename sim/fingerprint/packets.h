@@ -20,14 +20,19 @@ struct Packet {
   std::uint16_t block = 0;   // 0xFFFF in a plain command
   std::uint16_t length = 0;  // data written, or asked for
   Bytes data;                // the data of a data packet
+  std::uint8_t option = 0;   // byte 12: a call's extra low byte (0 when unused)
   friend bool operator==(const Packet&, const Packet&) = default;
 };
 
 // The host's bytes in chunks of any size, cut into packets. Bytes that start
 // no packet are skipped one by one (counted). Which commands carry data is
-// known from the command code.
+// known from the command code, by the family's predicate.
 class PacketParser {
  public:
+  using CarriesData = bool (*)(std::uint8_t command);
+  // The ZX47V command set unless told.
+  explicit PacketParser(CarriesData carries_data = nullptr);
+
   // Every packet the bytes so far completed, in order.
   std::vector<Packet> feed(ByteView bytes);
   std::size_t skipped() const { return skipped_; }
@@ -35,15 +40,17 @@ class PacketParser {
   std::size_t pending() const { return buffer_.size(); }
 
  private:
+  CarriesData carries_data_;
   Bytes buffer_;
   std::size_t skipped_ = 0;
 };
 
 // The host's side of the packets, for tests and fill tools.
 Bytes command_packet(std::uint8_t machine, std::uint8_t command, std::uint32_t param, std::uint16_t block = 0xFFFF,
-                     std::uint16_t length = 0);
+                     std::uint16_t length = 0, std::uint8_t option = 0);
 // Command packet, 55 AA, data, two zero trailing bytes.
-Bytes data_packet(std::uint8_t machine, std::uint8_t command, std::uint32_t param, std::uint16_t block, ByteView data);
+Bytes data_packet(std::uint8_t machine, std::uint8_t command, std::uint32_t param, std::uint16_t block, ByteView data,
+                  std::uint8_t option = 0);
 
 // A reply without data: AA 55 machine ack value(4) 00 00.
 Bytes reply(std::uint8_t machine, std::uint8_t ack, std::uint32_t value);

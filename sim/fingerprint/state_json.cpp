@@ -44,4 +44,28 @@ std::string device_state_json(const FingerprintDevice& device, std::string_view 
   return text + "]}";
 }
 
+std::string device_state_json(const Zx30pDevice& device, std::string_view where) {
+  const auto s = device.snapshot();
+  const auto count = [&](std::uint32_t index) { return number(device.counter(index).value_or(0)); };
+  std::size_t names = 0;
+  for (const auto& [n, block] : s.names) names += block[0] != 0 ? 1 : 0;
+  std::string text = "{\"where\": " + json_quoted(where) + ", \"family\": \"zx30p\", \"machine\": " +
+                     number(device.machine()) + ", \"kind\": " + number(static_cast<std::uint64_t>(device.kind())) +
+                     ", \"clock\": " + json_quoted(to_dump_text(device.clock_now())) +
+                     ", \"enabled\": " + (s.enabled ? "true" : "false") +
+                     ", \"powered\": " + (s.powered ? "true" : "false") +
+                     ", \"online\": " + (s.online ? "true" : "false") + ", \"settings\": [";
+  for (std::size_t i = 1; i <= zx30p_wire::kSettingCount; ++i) text += (i > 1 ? ", " : "") + number(s.settings[i]);
+  text += "], \"general_records\": " + number(s.general.size()) +
+          ", \"new_general_records\": " + number(s.general.size() - s.general_read) +
+          ", \"management_records\": " + number(s.management.size()) +
+          ", \"new_management_records\": " + number(s.management.size() - s.management_read) +
+          ", \"templates\": " + count(zx30p_wire::kTemplateCount) +
+          ", \"passwords\": " + count(zx30p_wire::kPasswordCount) +
+          ", \"cards\": " + count(zx30p_wire::kCardCount) + ", \"names\": " + number(names) +
+          ", \"enrolment_space\": " + number(s.product[zx30p_wire::kEnrolmentSpace]) +
+          ", \"pushed\": " + number(s.pushed) + "}";
+  return text;
+}
+
 }  // namespace velsim::fingerprint

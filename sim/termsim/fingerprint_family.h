@@ -5,6 +5,9 @@
 // without one, 202. --records N gives every terminal N general and N
 // management records and N enrolments (see sim/fingerprint/records.h);
 // --modem puts a dial-up modem in front of every fingerprint line.
+// ZX30P terminals: "zx30p:MACHINE[:KIND]" on a serial line, "zx30p[:KIND]"
+// on a LAN endpoint (no login), KIND 1-4, 3 by default; --punch-every makes
+// them verify a user, pushed to the host while on-line reporting is on.
 #pragma once
 
 #include "sim/termsim/family.h"

@@ -21,7 +21,7 @@ std::vector<Packet> expected_three() {
   Packet read{false, 3, w::kReadClock, 0, 0, 7, {}};
   Packet wake;
   wake.wake_up = true;
-  Packet write{false, 3, w::kWriteBells, 0x01020304, 1, 5, {9, 8, 7, 0x55, 0xAA}};
+  Packet write{false, 3, w::kWriteBells, 0x01020304, 1, 5, {9, 8, 7, 0x55, 0xAA}, 0};
   return {read, wake, write};
 }
 

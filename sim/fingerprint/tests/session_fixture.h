@@ -15,36 +15,35 @@ namespace velsim::fingerprint::testing {
 
 namespace w = wire;
 
-class SessionFixture {
+template <typename Device>
+class BasicSessionFixture {
  public:
-  explicit SessionFixture(std::vector<std::shared_ptr<FingerprintDevice>> devices)
+  explicit BasicSessionFixture(std::vector<std::shared_ptr<Device>> devices)
       : devices_(devices), log_(std::make_shared<PacketLog>()) {
-    session_ = std::make_unique<LineSession>(
-        std::make_shared<LineDevices<FingerprintDevice>>(
-            std::move(devices), [](const FingerprintDevice& d) { return unsigned{d.machine()}; }),
-        log_);
+    session_ = std::make_unique<LineSession>(terminal_devices(devices), log_);
   }
 
-  FingerprintDevice& device(std::size_t i = 0) { return *devices_.at(i); }
+  Device& device(std::size_t i = 0) { return *devices_.at(i); }
+  LineSession& session() { return *session_; }
   PacketLog& log() { return *log_; }
 
   LineOutput send(const Bytes& bytes) { return session_->answer(bytes); }
 
   // One command; the parsed reply (expect_data bytes of data when accepted).
-  Reply command(std::uint8_t machine, std::uint8_t cmd, std::uint32_t param) {
-    return parsed(send(command_packet(machine, cmd, param)).joined(), 0);
+  Reply command(std::uint8_t machine, std::uint8_t cmd, std::uint32_t param, std::uint8_t option = 0) {
+    return parsed(send(command_packet(machine, cmd, param, w::kPlainBlock, 0, option)).joined(), 0);
   }
 
   // A whole area read the host's way: blocks of `block_size`, stopping at a refusal.
   Reply read_area(std::uint8_t machine, std::uint8_t cmd, std::uint32_t param, std::size_t total,
-                  std::size_t block_size = 1024) {
+                  std::size_t block_size = 1024, std::uint8_t option = 0) {
     Reply all{machine, w::kAccepted, 0, {}};
     for (std::size_t at = 0, k = 0; at < total; at += block_size, ++k) {
       const auto n = std::min(block_size, total - at);
-      const auto r =
-          parsed(send(command_packet(machine, cmd, param, static_cast<std::uint16_t>(k), static_cast<std::uint16_t>(n)))
-                     .joined(),
-                 n);
+      const auto r = parsed(send(command_packet(machine, cmd, param, static_cast<std::uint16_t>(k),
+                                                static_cast<std::uint16_t>(n), option))
+                                 .joined(),
+                            n);
       if (r.ack != w::kAccepted) return r;
       append(all.data, r.data);
       all.value = r.value;
@@ -72,10 +71,12 @@ class SessionFixture {
   }
 
  private:
-  std::vector<std::shared_ptr<FingerprintDevice>> devices_;
+  std::vector<std::shared_ptr<Device>> devices_;
   std::shared_ptr<PacketLog> log_;
   std::unique_ptr<LineSession> session_;
 };
+
+using SessionFixture = BasicSessionFixture<FingerprintDevice>;
 
 inline std::shared_ptr<FingerprintDevice> terminal(std::uint8_t machine, int kind = 202) {
   return std::make_shared<FingerprintDevice>(machine, *zx47v_by_kind(kind));
