@@ -30,10 +30,6 @@ TextImage renderText(std::string_view gbk, std::size_t byteLimit, GlyphSource& g
 // padded to whole 16-column chunks.
 std::vector<std::uint8_t> arrangeBands(const TextImage& image, std::size_t columns, Arrangement arrangement);
 
-}  // namespace velmora::zxfont
-
-namespace velmora::zxfont {
-
 // The block of `layout` for `gbkText` and its image: the text field holds
 // the text's first bytes (zero-padded), the image field as many of the
 // image's columns as it holds, and nothing is written past either field.

@@ -15,9 +15,8 @@ bool ZXFONTCtrl::GetTextBitmap(std::int32_t aDeviceKind, const std::string& apTe
       apTextBitmap = Variant();
       return false;
     }
-    if (!glyphs_) glyphs_ = defaultGlyphSource();
     const std::string gbk = platform::encode(platform::CodePage::Gbk, apText).text;
-    const TextImage image = renderText(gbk, layout->textLength + 1, *glyphs_, LineRule::none);
+    const TextImage image = renderText(gbk, layout->textLength + 1, *glyphs(), LineRule::none);
     const auto block = blockOf(*layout, gbk, image);
     apTextBitmap = Variant(automation::packBytes(block, block.size()));
     const auto dots = previewDots(arrangeBands(image, std::min<std::size_t>(image.width(), kPreviewColumns),
@@ -43,6 +42,12 @@ void ZXFONTCtrl::SetTextBitmap(std::int32_t aDeviceKind, std::string& apText, co
   } catch (...) {
     apText.clear();
   }
+}
+
+std::shared_ptr<GlyphSource> ZXFONTCtrl::glyphs() {
+  const std::lock_guard lock(mutex_);
+  if (!glyphs_) glyphs_ = defaultGlyphSource();
+  return glyphs_;
 }
 
 PreviewDots ZXFONTCtrl::Preview() const {

@@ -22,6 +22,9 @@ class ZXFONTCtrl final : public DZXFONT {
   bool PaintPreview(std::span<std::uint8_t> rgb) const override;
 
  private:
+  // The source given, or the process's default once one is needed.
+  std::shared_ptr<GlyphSource> glyphs();
+
   std::shared_ptr<GlyphSource> glyphs_;
   mutable std::mutex mutex_;
   PreviewDots preview_;

@@ -130,7 +130,9 @@ std::optional<PushedRecord> PushQueue::take(std::uint8_t machine) {
 PacketLine::Front PacketLine::cutFront(const std::size_t* replyData) {
   auto& p = pending_;
   const auto drop = [&](std::size_t n) {
-    p.erase(p.begin(), p.begin() + static_cast<std::ptrdiff_t>(std::min(n, p.size())));
+    n = std::min(n, p.size());
+    p.erase(p.begin(), p.begin() + static_cast<std::ptrdiff_t>(n));
+    staleBytes_ -= std::min(n, staleBytes_);
     return Front::Skipped;
   };
   if (trailingDue_ > 0) {
@@ -164,9 +166,13 @@ PacketLine::Front PacketLine::cutFront(const std::size_t* replyData) {
     const std::size_t at = kReplyDataOffset + kPushedRecordSize;
     if (p[at] != static_cast<std::uint8_t>(sum) || p[at + 1] != static_cast<std::uint8_t>(sum >> 8)) return drop(1);
     pushes_->add(pushed);
+    lastPushedMachine_ = pushed.machine;
     drop(kPushedFrameSize);
     return Front::Pushed;
   }
+  // The rest of a reply to an earlier packet: its mark goes, and what
+  // follows is skipped as noise up to the next frame.
+  if (replyData != nullptr && staleBytes_ > 0) return drop(1);
   if (p.size() < kReplyHeaderSize) return Front::NeedMore;
   // A reply nobody waits for: its header goes, and any data after it is
   // skipped as noise.
@@ -186,16 +192,34 @@ bool PacketLine::readMore(const velmora::platform::Deadline& deadline) {
 }
 
 void PacketLine::takeWaiting() {
+  // Only what waits now, so that a terminal that keeps sending cannot hold
+  // the packet back; a link that cannot tell is read until it has nothing.
   const velmora::platform::Deadline now(0);
-  while (readMore(now)) {
-  }
-  while (cutFront(nullptr) != Front::NeedMore) {
-  }
+  const int waiting = link_.queued();
+  std::size_t read = 0;
+  do {
+    const std::size_t before = pending_.size();
+    if (!readMore(now)) break;
+    read += pending_.size() - before;
+    while (cutFront(nullptr) != Front::NeedMore) {
+    }
+  } while (waiting < 0 || read < static_cast<std::size_t>(waiting));
+  // What is left is the start of one frame still arriving: a pushed record
+  // is completed later, a reply will be dropped.
+  staleBytes_ = pending_.size();
+}
+
+bool PacketLine::readBefore(const velmora::platform::Deadline& deadline, bool& lastRead) {
+  if (lastRead) return false;
+  // A read after the deadline takes what already waits, and is the last.
+  lastRead = deadline.passed();
+  return readMore(deadline);
 }
 
 std::optional<Reply> PacketLine::receivePushMode(std::span<std::uint8_t> data, int waitMs) {
   const velmora::platform::Deadline deadline(waitMs);
   const std::size_t n = data.size();
+  bool lastRead = false;
   for (;;) {
     const Front front = cutFront(&n);
     if (front == Front::Reply) {
@@ -206,16 +230,20 @@ std::optional<Reply> PacketLine::receivePushMode(std::span<std::uint8_t> data, i
       if (withData) trailingDue_ = kTrailingBytes;
       return reply;
     }
-    if (front == Front::NeedMore && !readMore(deadline)) return std::nullopt;
+    if (front == Front::NeedMore && !readBefore(deadline, lastRead)) return std::nullopt;
   }
 }
 
 std::optional<PushedRecord> PacketLine::receivePushed(std::uint8_t machine, int waitMs) {
   if (pushes_ == nullptr) return std::nullopt;
+  if (auto pushed = pushes_->take(machine)) return pushed;
   const velmora::platform::Deadline deadline(waitMs);
+  bool lastRead = false;
   for (;;) {
-    if (auto pushed = pushes_->take(machine)) return pushed;
-    if (cutFront(nullptr) == Front::NeedMore && !readMore(deadline)) return std::nullopt;
+    const Front front = cutFront(nullptr);
+    // None of `machine` was queued before: the first one is the one just cut.
+    if (front == Front::Pushed && lastPushedMachine_ == machine) return pushes_->take(machine);
+    if (front == Front::NeedMore && !readBefore(deadline, lastRead)) return std::nullopt;
   }
 }
 

@@ -98,15 +98,17 @@ class PacketLine {
   // Every send first discards what waits unread on the link (the rest of an
   // earlier reply, a late copy of one), so that the next reply is the
   // answer to this packet; with a push queue, the pushed records among those
-  // bytes are queued first and a frame still arriving is kept. False unless
-  // the whole packet went out.
+  // bytes are queued first, a pushed record still arriving is completed
+  // later and a reply still arriving is dropped. False unless the whole
+  // packet went out.
   bool sendCommand(const Command& command, std::uint16_t blockIndex, std::uint16_t length);
   // The data packet's two trailing bytes are whatever the buffer holds there
   // (zero in push mode).
   bool sendData(const Command& command, std::uint16_t blockIndex, std::span<const std::uint8_t> data);
   bool sendWakeUp();
 
-  // Receives one reply within `waitMs` of the call. An accepted reply brings
+  // Receives one reply within `waitMs` of the call (in push mode, a terminal
+  // that keeps sending does not stretch the wait). An accepted reply brings
   // data.size() data bytes, copied to `data`; a refused one, or one whose
   // header is wrong, is complete at its first ten bytes. Nothing on a time-out,
   // a closed or failing link, a wrong header or a wrong data marker.
@@ -135,7 +137,11 @@ class PacketLine {
   // Push mode: moves what the link holds into `pending_`; false when the
   // deadline passed with nothing or the link is gone.
   bool readMore(const velmora::platform::Deadline& deadline);
+  // Push mode: what waits on the link now, its pushed records queued.
   void takeWaiting();
+  // Push mode: readMore() until the deadline, then once more for what
+  // already waits; false once nothing more may be read.
+  bool readBefore(const velmora::platform::Deadline& deadline, bool& lastRead);
   std::optional<Reply> receivePushMode(std::span<std::uint8_t> data, int waitMs);
 
   velmora::link::Link& link_;
@@ -144,6 +150,11 @@ class PacketLine {
   std::vector<std::uint8_t> pending_;
   // Trailing bytes of the last data reply not yet seen.
   std::size_t trailingDue_ = 0;
+  // Leading bytes of `pending_` that were there before the last packet went
+  // out: a reply starting among them answers an earlier packet.
+  std::size_t staleBytes_ = 0;
+  // Machine number of the record the stream reader queued last.
+  std::uint8_t lastPushedMachine_ = 0;
   bool peerGone_ = false;
 };
 

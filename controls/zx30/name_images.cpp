@@ -9,11 +9,7 @@ NameRenderer displayTextRenderer() {
   return [](int type, std::string_view gbkText) -> std::vector<std::uint8_t> {
     const auto layout = zxfont::zx30Layout(type);
     if (!layout) return {};
-    try {
-      return zxfont::buildBlock(*layout, gbkText, *zxfont::defaultGlyphSource(), zxfont::LineRule::lines128);
-    } catch (...) {
-      return {};  // no glyph source: the name goes without an image
-    }
+    return zxfont::buildBlock(*layout, gbkText, *zxfont::defaultGlyphSource(), zxfont::LineRule::lines128);
   };
 }
 

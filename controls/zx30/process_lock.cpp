@@ -16,6 +16,26 @@ namespace {
 constexpr const char* kLockFileName = "mutx_ZX30P";
 constexpr const char* kSystemLockFolder = "/run/lock";
 constexpr const char* kFallbackLockFolder = "/tmp";
+constexpr mode_t kSharedMode = 0660;
+
+// Opens a file every control shares through `openWith(flags)`, creating it
+// when missing. The one that creates it gives it read and write for owner
+// and group whatever the process's umask, so that controls of other users
+// of the group can open it too.
+template <typename Open>
+int openShared(Open openWith, int flags) {
+  for (;;) {
+    const int created = openWith(flags | O_CREAT | O_EXCL);
+    if (created >= 0) {
+      (void)fchmod(created, kSharedMode);
+      return created;
+    }
+    if (errno != EEXIST) return -1;
+    const int existing = openWith(flags);
+    if (existing >= 0 || errno != ENOENT) return existing;
+    // Taken away between the two calls: create it again.
+  }
+}
 
 // A name that every program computes alike for the same folder (FNV-1a).
 std::uint64_t folderHash(const std::string& folder) {
@@ -30,7 +50,9 @@ std::uint64_t folderHash(const std::string& folder) {
 // The mapped counter (created zero when missing and `create` is set); null
 // when unavailable.
 std::int32_t* mapCounter(bool create) {
-  const int fd = shm_open(instanceCounterName().c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0660);
+  const std::string name = instanceCounterName();
+  const auto openWith = [&](int flags) { return shm_open(name.c_str(), flags, kSharedMode); };
+  const int fd = create ? openShared(openWith, O_RDWR | O_CLOEXEC) : openWith(O_RDWR | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat st {};
   if (fstat(fd, &st) != 0 || (st.st_size < static_cast<off_t>(sizeof(std::int32_t)) &&
@@ -60,7 +82,8 @@ std::string lockFolder() {
 
 ProcessLock::ProcessLock() {
   const std::string path = lockFolder() + "/" + kLockFileName;
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0660);
+  const int fd = openShared([&](int flags) { return open(path.c_str(), flags, kSharedMode); },
+                            O_RDWR | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return;
   int rc;
   do {

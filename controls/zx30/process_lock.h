@@ -4,8 +4,9 @@
 //
 // The lock folder is $VELMORA_LOCK_DIR when set, else /run/lock, or /tmp
 // where /run/lock is not writable. Each holder opens the file itself
-// (created 0660, O_NOFOLLOW | O_CLOEXEC), so no instance depends on
-// another having created it, and a process that dies releases it.
+// (O_NOFOLLOW | O_CLOEXEC; created 0660 whatever the umask, as is the
+// counter), so no instance depends on another having created it, and a
+// process that dies releases it.
 #pragma once
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 
 namespace velmora::controls::zx30 {
 
-bool RecordCache::fill(CacheKind kind, std::uint64_t count, std::size_t recordSize) {
+bool RecordCache::fill(CacheKind kind, std::uint64_t count, std::size_t recordSize, std::int32_t deviceKind) {
   clear();
   if (recordSize == 0 || count > std::numeric_limits<std::uint32_t>::max() / recordSize) return false;
   auto* block = static_cast<std::uint8_t*>(std::calloc(count + kSpareRecords, recordSize));
@@ -12,6 +12,7 @@ bool RecordCache::fill(CacheKind kind, std::uint64_t count, std::size_t recordSi
   block_.reset(block);
   kind_ = kind;
   recordSize_ = recordSize;
+  deviceKind_ = deviceKind;
   total_ = count;
   next_ = 0;
   return true;

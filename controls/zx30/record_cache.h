@@ -1,6 +1,8 @@
 // The records of the last read-all call, handed out one at a time. The
 // cache knows which read filled it (an iterator of another kind finds
-// nothing) and the record size of the DeviceKind it was read for.
+// nothing), the DeviceKind it was read for and that kind's record size:
+// records are decoded in the layout they came in, whatever DeviceKind a
+// later OpenCommPort chose.
 #pragma once
 
 #include <cstddef>
@@ -18,9 +20,10 @@ class RecordCache {
   static constexpr std::uint64_t kSpareRecords = 10;
 
   // Replaces whatever the cache held with `count` zeroed records of
-  // `recordSize` bytes (and ten spare ones); false when memory is lacking
-  // or the records exceed one 32-bit transfer (nothing is then held).
-  bool fill(CacheKind kind, std::uint64_t count, std::size_t recordSize);
+  // `recordSize` bytes (and ten spare ones) read for `deviceKind`; false
+  // when memory is lacking or the records exceed one 32-bit transfer
+  // (nothing is then held).
+  bool fill(CacheKind kind, std::uint64_t count, std::size_t recordSize, std::int32_t deviceKind);
   std::span<std::uint8_t> records() { return {block_.get(), static_cast<std::size_t>(total_ * recordSize_)}; }
   void clear();
 
@@ -31,6 +34,7 @@ class RecordCache {
 
   bool holds(CacheKind kind) const { return block_ != nullptr && kind_ == kind; }
   std::uint64_t total() const { return total_; }
+  std::int32_t deviceKind() const { return deviceKind_; }
 
  private:
   struct Free {
@@ -40,6 +44,7 @@ class RecordCache {
   std::unique_ptr<std::uint8_t, Free> block_;
   CacheKind kind_ = CacheKind::general;
   std::size_t recordSize_ = 0;
+  std::int32_t deviceKind_ = 0;
   std::uint64_t total_ = 0;
   std::uint64_t next_ = 0;
 };

@@ -187,9 +187,9 @@ std::vector<std::uint8_t> parseTemplateText(std::string_view text, std::size_t l
       ++i;
       continue;
     }
-    if (i + 1 >= text.size()) break;  // a lone final digit
-    const int low = hexValue(text[i + 1]);
-    // A pair whose second character is no digit reads as its first alone.
+    // A pair whose second character is no digit, or that the text ends
+    // inside, reads as its first alone.
+    const int low = i + 1 < text.size() ? hexValue(text[i + 1]) : -1;
     bytes.push_back(static_cast<std::uint8_t>(low < 0 ? high : high * 16 + low));
     i += 2;
   }

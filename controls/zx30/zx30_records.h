@@ -92,8 +92,8 @@ std::int32_t passwordOf(std::span<const std::uint8_t> block);  // bytes 8-11
 // Templates as text: every byte two lowercase hex digits, one space apart.
 std::string templateText(std::span<const std::uint8_t> bytes);
 // Reads at most `limit` bytes: a hex digit (either case) starts a pair of
-// characters taken whole; other characters are skipped; a lone final digit
-// is dropped.
+// characters taken whole; other characters are skipped; a digit without a
+// second one (before another character or at the end) is a byte alone.
 std::vector<std::uint8_t> parseTemplateText(std::string_view text, std::size_t limit);
 // A decimal number (optional sign); 0 when the text holds none.
 std::int32_t parseDecimal(std::string_view text);

@@ -49,29 +49,32 @@ ZX30PCtrl::~ZX30PCtrl() { CloseCommPort(); }
 
 // ---- the common path ----
 
-Exchange ZX30PCtrl::command(std::int32_t m, const CommandEntry& entry, std::uint32_t param, std::uint32_t value) {
-  Zx30Transport& t = transport(selected());
+Exchange ZX30PCtrl::commandOn(LinkKind link, std::int32_t m, const CommandEntry& entry, std::uint32_t param,
+                             std::uint32_t value) {
+  Zx30Transport& t = transport(link);
   if (!t.isOpen()) return {};
   Answer answer {0, value};
-  return outcomeOf(t.command(byteOf(m), entry.code, param, answer, timeoutOf(entry)), answer);
+  return outcomeOf(t.command(byteOf(m), entry.code, param, answer, timeoutOf(entry, link)), answer);
 }
 
 Exchange ZX30PCtrl::read(std::int32_t m, const CommandEntry& entry, std::uint32_t param,
                          std::span<std::uint8_t> data, std::uint32_t value, std::int32_t blockSize) {
-  Zx30Transport& t = transport(selected());
+  const LinkKind link = selected();
+  Zx30Transport& t = transport(link);
   if (!t.isOpen()) return {};
   Answer answer {0, value};
   const std::int32_t size = blockSize == kOwnBlockSize ? t.blockSize() : blockSize;
-  return outcomeOf(t.readData(data, byteOf(m), entry.code, param, answer, timeoutOf(entry), size), answer);
+  return outcomeOf(t.readData(data, byteOf(m), entry.code, param, answer, timeoutOf(entry, link), size), answer);
 }
 
 Exchange ZX30PCtrl::write(std::int32_t m, const CommandEntry& entry, std::uint32_t param,
                           std::span<const std::uint8_t> data, std::uint32_t value, std::int32_t blockSize) {
-  Zx30Transport& t = transport(selected());
+  const LinkKind link = selected();
+  Zx30Transport& t = transport(link);
   if (!t.isOpen()) return {};
   Answer answer {0, value};
   const std::int32_t size = blockSize == kOwnBlockSize ? t.blockSize() : blockSize;
-  return outcomeOf(t.writeData(data, byteOf(m), entry.code, param, answer, timeoutOf(entry), size), answer);
+  return outcomeOf(t.writeData(data, byteOf(m), entry.code, param, answer, timeoutOf(entry, link), size), answer);
 }
 
 bool ZX30PCtrl::finish(const Exchange& e, const CommandEntry& entry, bool closedIsOne) {
@@ -112,11 +115,12 @@ bool ZX30PCtrl::SetIPAddress(const std::string& lpszIPAddress, std::int32_t dwPo
 }
 
 bool ZX30PCtrl::OpenCommPort(std::int32_t vDevKind) {
-  if (!isDeviceKind(vDevKind)) return fail(kErrInvalidArgument);
+  // An open link stays as it is, whatever kind is asked for now.
   if (openedLink_) {
     error_ = kErrSuccess;
     return true;
   }
+  if (!isDeviceKind(vDevKind)) return fail(kErrInvalidArgument);
   deviceKind_ = vDevKind;
   return locked([&] {
     const LinkKind kind = selected();
@@ -140,10 +144,11 @@ void ZX30PCtrl::CloseCommPort() {
   if (!openedLink_) return;
   const LinkKind kind = *openedLink_;
   {
-    // Ending on-line reporting is an exchange: only under the lock. Closing
-    // the transport touches no terminal and happens in any case.
+    // Ending on-line reporting is an exchange: only under the lock, and over
+    // the link being closed even when CommPort has since chosen the other.
+    // Closing the transport touches no terminal and happens in any case.
     ProcessLock lock;
-    if (lock.held()) endOnline();
+    if (lock.held()) endOnline(kind);
   }
   transport(kind).close();
   openedLink_.reset();
@@ -196,6 +201,8 @@ bool ZX30PCtrl::InitKeeper(std::int32_t m) {
 }
 
 void ZX30PCtrl::ConvertPassword(std::int32_t dwSrcPSW, std::int32_t& dwDestPSW, std::int32_t dwLength) {
+  // The length is taken unsigned, as the ZX47V control takes it: a negative
+  // one is out of range like 16 and above, rather than shifted.
   if (static_cast<std::uint32_t>(dwLength) >= 16) {
     dwDestPSW = 0;
     error_ = kErrInvalidArgument;

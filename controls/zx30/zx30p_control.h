@@ -149,8 +149,8 @@ class ZX30PCtrl final : public DZX30P {
 
   LinkKind selected() const { return commPort_ != 0 ? LinkKind::serial : LinkKind::network; }
   Zx30Transport& transport(LinkKind kind) const { return kind == LinkKind::serial ? *serial_ : *network_; }
-  std::uint32_t timeoutOf(const CommandEntry& entry) const {
-    return selected() == LinkKind::serial ? entry.serialTimeoutMs : entry.networkTimeoutMs;
+  static std::uint32_t timeoutOf(const CommandEntry& entry, LinkKind link) {
+    return link == LinkKind::serial ? entry.serialTimeoutMs : entry.networkTimeoutMs;
   }
 
   // The body under the cross-process lock; error 1 when it cannot be had.
@@ -161,7 +161,11 @@ class ZX30PCtrl final : public DZX30P {
     return body();
   }
 
-  Exchange command(std::int32_t m, const CommandEntry& entry, std::uint32_t param, std::uint32_t value = 0);
+  Exchange command(std::int32_t m, const CommandEntry& entry, std::uint32_t param, std::uint32_t value = 0) {
+    return commandOn(selected(), m, entry, param, value);
+  }
+  Exchange commandOn(LinkKind link, std::int32_t m, const CommandEntry& entry, std::uint32_t param,
+                     std::uint32_t value);
   Exchange read(std::int32_t m, const CommandEntry& entry, std::uint32_t param, std::span<std::uint8_t> data,
                 std::uint32_t value = 0, std::int32_t blockSize = kOwnBlockSize);
   Exchange write(std::int32_t m, const CommandEntry& entry, std::uint32_t param, std::span<const std::uint8_t> data,
@@ -191,8 +195,8 @@ class ZX30PCtrl final : public DZX30P {
   bool writeIntsFrom(std::int32_t m, const CommandEntry& entry, const Variant& v, std::size_t count, bool oneBlock);
   bool readIntsInto(std::int32_t m, const CommandEntry& entry, std::uint32_t param, Variant& v, std::size_t count,
                     bool oneBlock);
-  // Ends on-line reporting (lock held by the caller).
-  bool endOnline();
+  // Ends on-line reporting over `link` (lock held by the caller).
+  bool endOnline(LinkKind link);
 
   std::unique_ptr<Zx30Transport> serial_;
   std::unique_ptr<Zx30Transport> network_;

@@ -29,7 +29,7 @@ bool ZX30PCtrl::readLog(std::int32_t m, const LogRead& r) {
     const auto count = counter(m, r.counter);
     if (!count) return false;
     if (*count == 0) return fail(kErrNoRecords);
-    if (!cache_.fill(r.kind, *count, logRecordSize(deviceKind_))) return fail(kErrNoMemory);
+    if (!cache_.fill(r.kind, *count, logRecordSize(deviceKind_), deviceKind_)) return fail(kErrNoMemory);
     const auto records = cache_.records();
     const auto param = r.newRecords ? static_cast<std::uint32_t>(records.size()) : 0;
     if (!finish(read(m, r.readCommand, param, records), r.readCommand)) {
@@ -63,7 +63,7 @@ bool ZX30PCtrl::nextGeneral(bool validOnly, std::int32_t* enroll, std::int32_t* 
                             std::int32_t* minute) {
   const auto record = cache_.next(CacheKind::general, validOnly);
   if (record.empty()) return fail(kErrNoRecords);
-  const LogRecord r = decodeLogRecord(deviceKind_, record);
+  const LogRecord r = decodeLogRecord(cache_.deviceKind(), record);
   put(enroll, r.enrollNumber);
   put(verify, r.verifyMode);
   put(inOut, r.inOutMode);
@@ -81,7 +81,7 @@ bool ZX30PCtrl::nextManagement(bool validOnly, std::int32_t* sEnroll, std::int32
                                std::int32_t* month, std::int32_t* day, std::int32_t* hour, std::int32_t* minute) {
   const auto record = cache_.next(CacheKind::management, validOnly);
   if (record.empty()) return fail(kErrNoRecords);
-  const LogRecord r = decodeLogRecord(deviceKind_, record);
+  const LogRecord r = decodeLogRecord(cache_.deviceKind(), record);
   put(sEnroll, r.enrollNumber);
   put(gEnroll, r.managedNumber);
   put(manipulation, r.verifyMode);
@@ -128,7 +128,9 @@ bool ZX30PCtrl::ReadAllUserID(std::int32_t m) {
       total += *count;
     }
     if (total == 0) return fail(kErrNoRecords);
-    if (!cache_.fill(CacheKind::users, total, userRecordSize(deviceKind_))) return fail(kErrNoMemory);
+    if (!cache_.fill(CacheKind::users, total, userRecordSize(deviceKind_), deviceKind_)) {
+      return fail(kErrNoMemory);
+    }
     const auto records = cache_.records();
     if (!read(m, cmd::kReadUserList, static_cast<std::uint32_t>(records.size()), records).accepted()) {
       cache_.clear();
@@ -143,7 +145,7 @@ bool ZX30PCtrl::GetAllUserID(std::int32_t, std::int32_t& dwEnrollNumber, std::in
                              std::int32_t& dwMachinePrivilege, std::int32_t& dwEnable) {
   const auto record = cache_.next(CacheKind::users, false);
   if (record.empty()) return fail(kErrNoRecords);
-  const UserRecord r = decodeUserRecord(deviceKind_, record);
+  const UserRecord r = decodeUserRecord(cache_.deviceKind(), record);
   dwEnrollNumber = r.enrollNumber;
   dwBackupNumber = r.backupNumber;
   dwMachinePrivilege = r.privilege;
@@ -279,19 +281,20 @@ bool ZX30PCtrl::GetGLogDataOnlineStart(std::int32_t m) {
   });
 }
 
-bool ZX30PCtrl::endOnline() {
+bool ZX30PCtrl::endOnline(LinkKind link) {
   if (onlineMachine_ == 0) return true;
   const std::int32_t m = onlineMachine_;
-  if (!finish(command(m, cmd::kEnableDevice, 0), cmd::kEnableDevice, true)) return false;
-  if (!finish(command(m, cmd::kEndOnline, 0), cmd::kEndOnline, true)) return false;
-  if (!finish(command(m, cmd::kEnableDevice, 1), cmd::kEnableDevice, true)) return false;
+  const auto step = [&](const CommandEntry& entry, std::uint32_t param) {
+    return finish(commandOn(link, m, entry, param, 0), entry, true);
+  };
+  if (!step(cmd::kEnableDevice, 0) || !step(cmd::kEndOnline, 0) || !step(cmd::kEnableDevice, 1)) return false;
   onlineMachine_ = 0;
   return true;
 }
 
 bool ZX30PCtrl::GetGLogDataOnlineEnd() {
   if (onlineMachine_ == 0) return true;
-  return locked([&] { return endOnline(); });
+  return locked([&] { return endOnline(selected()); });
 }
 
 bool ZX30PCtrl::GetGLogDataOnlineProc(std::int32_t& apnEnrollNumber, std::int32_t& apnVerifyMode,

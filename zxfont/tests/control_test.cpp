@@ -3,6 +3,8 @@
 // wrong arguments, and the preview.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "automation/byte_packing.h"
 #include "zxfont/glyph_source.h"
 #include "zxfont/text_blocks.h"
@@ -38,6 +40,18 @@ TEST(ZxfontControl, GetTextBitmapGivesOneElementPerByteOfTheGbkBlock) {
   // A character GBK lacks is sent as '?'.
   ASSERT_TRUE(control.GetTextBitmap(101, "A\xF0\x9F\x98\x80", bitmap));
   EXPECT_EQ(velmora::automation::unpackBytes(bitmap.as<Int32Array>(), 6)[5], '?');
+}
+
+// Without a source of its own the control draws with the process's one,
+// Unifont when VELMORA_GLYPHS asks for it (each test has a process of its
+// own, so the variable is read here first).
+TEST(ZxfontControl, DefaultSourceFollowsVelmoraGlyphs) {
+  ::setenv("VELMORA_GLYPHS", "unifont", 1);
+  ZXFONTCtrl control;
+  Variant bitmap;
+  ASSERT_TRUE(control.GetTextBitmap(101, "Ag", bitmap));
+  EXPECT_EQ(velmora::automation::unpackBytes(bitmap.as<Int32Array>(), 216),
+            buildBlock(*deviceKindLayout(101), "Ag", *unifontHexSource(kUnifontHex)));
 }
 
 TEST(ZxfontControl, UnknownDeviceKindGivesNothing) {

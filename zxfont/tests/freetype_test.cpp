@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "zxfont/glyph_cell.h"
 #include "zxfont/glyph_source.h"
@@ -35,6 +40,39 @@ TEST(FreetypeSource, UnifontOpenTypeMatchesTheHexFile) {
     EXPECT_EQ(renderCell(c, *otf), renderCell(c, *hex)) << c.code;
   }
   EXPECT_FALSE(otf->glyph(0x10FFFD, CharWidth::single).has_value());
+}
+
+// One source serves every control of a process, whatever thread calls it:
+// threads asking for the same characters in different orders get the
+// glyphs a source of their own gives.
+TEST(FreetypeSource, ServesSeveralThreadsAtOnce) {
+  std::vector<std::pair<char32_t, CharWidth>> chars;
+  for (char32_t c = 0x21; c < 0x7F; ++c) chars.emplace_back(c, CharWidth::single);
+  for (std::uint16_t code = 0xB0A1; code < 0xB0A1 + 64; ++code)
+    chars.emplace_back(*unicodeOf({code, CharWidth::twin}), CharWidth::twin);
+
+  std::vector<std::optional<Glyph>> expected;
+  const auto reference = freetypeSource();
+  for (const auto& [code, width] : chars) expected.push_back(reference->glyph(code, width));
+
+  const auto shared = freetypeSource();
+  constexpr int kThreads = 4;
+  std::atomic<int> differences = 0;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (std::size_t k = 0; k < chars.size(); ++k) {
+        const std::size_t i = (k + static_cast<std::size_t>(t) * chars.size() / kThreads) % chars.size();
+        const auto glyph = shared->glyph(chars[i].first, chars[i].second);
+        const auto& want = expected[i];
+        if (glyph.has_value() != want.has_value() ||
+            (glyph && (glyph->width != want->width || glyph->height != want->height ||
+                       glyph->advance != want->advance || glyph->dots != want->dots)))
+          ++differences;
+      }
+    });
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(differences, 0);
 }
 
 TEST(FreetypeSource, MissingFontFileIsRefused) {

@@ -42,8 +42,13 @@ TEST(TextWalk, TwoByteCharactersAndIncompleteOnes) {
 //   -  row 9 only, m = 16 - 1 = 15, centred: (15 + 1) / 2 = 8
 //   ,  rows 12-15, unchanged m = 12;  g rows 5-15, m = 5
 //   A  rows 4-13, m = 16 - 10 - 2 = 4
+//   *  rows 6-12, m = 9, centred rounding up: (9 + 1) / 2 = 5
+//   Q  rows 4-14, unchanged m = 5
 //   中 16 rows x 11 columns: m = (0 + 1) / 2 = 0, shifted (16 - 11) / 2 = 2, advance 16
+//   口 13 rows x 11 columns: m = (3 + 1) / 2 = 2, shifted 2, advance 16
 //   。 rows 8-11, 4 columns: at the bottom m = 12, not shifted, advance 4 + 2
+//   ， 4 rows x 4 columns: at the bottom m = 12, not shifted, advance 4 + 2
+//   “ 4 rows x 6 columns: at the top m = 0, not shifted, advance 6 + 2
 TEST(GlyphCell, PlacementFromTheFontRows) {
   struct Case {
     TextChar c;
@@ -54,7 +59,10 @@ TEST(GlyphCell, PlacementFromTheFontRows) {
       {{'"', CharWidth::single}, "0022", 2, 0, 10},  {{'(', CharWidth::single}, "0028", 0, 0, 10},
       {{'-', CharWidth::single}, "002D", 8, 0, 10},  {{',', CharWidth::single}, "002C", 12, 0, 10},
       {{'g', CharWidth::single}, "0067", 5, 0, 10},  {{'A', CharWidth::single}, "0041", 4, 0, 10},
-      {{0xD6D0, CharWidth::twin}, "4E2D", 0, 2, 16}, {{0xA1A3, CharWidth::twin}, "3002", 12, 0, 6},
+      {{'*', CharWidth::single}, "002A", 5, 0, 10},  {{'Q', CharWidth::single}, "0051", 5, 0, 10},
+      {{0xD6D0, CharWidth::twin}, "4E2D", 0, 2, 16}, {{0xBFDA, CharWidth::twin}, "53E3", 2, 2, 16},
+      {{0xA1A3, CharWidth::twin}, "3002", 12, 0, 6}, {{0xA3AC, CharWidth::twin}, "FF0C", 12, 0, 6},
+      {{0xA1B0, CharWidth::twin}, "201C", 0, 0, 8},
   };
   for (const auto& c : cases) {
     const auto cell = renderCell(c.c, unifont());

@@ -37,6 +37,8 @@ TEST_F(Zx30ControlTest, ClosedLinksGiveTheirOwnErrorsAndNamesAndOnlineGiveOne) {
 }
 
 TEST_F(Zx30ControlTest, OpenTellsTheKindAndRefusesKindsOutsideOneToFour) {
+  std::int32_t privilege = 0, password = 0;
+  Variant data;
   for (const std::int32_t kind : {0, 5, -1}) {
     EXPECT_FALSE(control->OpenCommPort(kind));
     EXPECT_EQ(error(), kErrInvalidArgument);
@@ -50,10 +52,15 @@ TEST_F(Zx30ControlTest, OpenTellsTheKindAndRefusesKindsOutsideOneToFour) {
   EXPECT_EQ(serial->openedWith.serialPort, 1);
   EXPECT_EQ(serial->openedWith.telephone, "123");
   EXPECT_EQ(serial->openedWith.dialWait, 7);
-  // Open again: nothing more happens.
+  // Open again, with any kind: nothing more happens and the kind stays.
   log.clear();
-  EXPECT_TRUE(control->OpenCommPort(2));
+  for (const std::int32_t kind : {2, 5}) {
+    EXPECT_TRUE(control->OpenCommPort(kind));
+    EXPECT_EQ(error(), kErrSuccess);
+  }
   EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(control->GetEnrollData(1, 7, 1, privilege, data, password));
+  EXPECT_EQ(calls(Op::read).back().length, 4208u);
 }
 
 TEST_F(Zx30ControlTest, OpenFailureGivesOne) {

@@ -1,4 +1,5 @@
 // The cross-process lock and instance counter, with a second process.
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,6 +66,25 @@ TEST_F(Zx30ControlTest, ALockFileThatCannotBeOpenedFailsTheMethodWithoutAnExchan
   EXPECT_FALSE(control->ReadAllGLogData(1));
   EXPECT_EQ(error(), kErrNetworkNotOpen);
   EXPECT_TRUE(log.empty());
+  setenv("VELMORA_LOCK_DIR", lockFolder.path().c_str(), 1);
+}
+
+TEST_F(Zx30ControlTest, LockFileAndCounterAreOpenToTheGroupWhateverTheUmask) {
+  const auto modeOf = [](const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+  };
+  const mode_t before = umask(077);
+  {
+    LockFolder own;  // a fresh lock file and counter, made under this umask
+    std::vector<Call> ownLog;
+    ZX30PCtrl another(std::make_unique<ScriptedTransport>(LinkKind::serial, ownLog),
+                      std::make_unique<ScriptedTransport>(LinkKind::network, ownLog), {});
+    EXPECT_FALSE(another.EnableDevice(1, true));  // the lock is taken before the link is tested
+    EXPECT_EQ(modeOf(own.path() + "/mutx_ZX30P"), 0660);
+    EXPECT_EQ(modeOf("/dev/shm" + instanceCounterName()), 0660);
+  }
+  umask(before);
   setenv("VELMORA_LOCK_DIR", lockFolder.path().c_str(), 1);
 }
 

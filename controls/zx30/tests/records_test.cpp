@@ -67,7 +67,7 @@ TEST(Zx30Decoders, LogRecordsFollowTheKindsPackingAndSignedness) {
 
 TEST(Zx30Decoders, TemplateTextReadsPairsAndStopsAtItsLimitAndEnd) {
   EXPECT_EQ(parseTemplateText("0A bC,ff", 10), (std::vector<std::uint8_t> {0x0A, 0xBC, 0xFF}));
-  EXPECT_EQ(parseTemplateText("zz1f2", 10), (std::vector<std::uint8_t> {0x1F}));  // a lone final digit is dropped
+  EXPECT_EQ(parseTemplateText("zz1f2", 10), (std::vector<std::uint8_t> {0x1F, 0x02}));  // a final digit alone
   EXPECT_EQ(parseTemplateText("a z", 10), (std::vector<std::uint8_t> {0x0A}));
   EXPECT_EQ(parseTemplateText("0102030405", 3).size(), 3u);
   EXPECT_EQ(templateText(std::vector<std::uint8_t> {0x0A, 0xBC}), "0a bc");
@@ -155,6 +155,23 @@ TEST_F(Zx30ControlTest, PlainIteratorTakesEveryRecordAndAFailedReadEmptiesTheCac
   EXPECT_FALSE(control->ReadAllGLogData(1));
   EXPECT_EQ(error(), kErrReadFailed);
   EXPECT_FALSE(control->GetGeneralLogData(1, &enroll, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+}
+
+TEST_F(Zx30ControlTest, CachedRecordsKeepTheLayoutTheyWereReadInAfterTheKindChanges) {
+  open(3);
+  serial->replies[0xB4] = accepted(2);
+  serial->replies[0xA4] = accepted(0, records(3, {1, 1}));
+  ASSERT_TRUE(control->ReadAllGLogData(1));
+  control->CloseCommPort();
+  open(1);
+  for (const std::int32_t expected : {100, 101}) {
+    std::int32_t enroll = 0, verify = 0, year = 0, minute = 0;
+    ASSERT_TRUE(control->GetGeneralLogData(1, &enroll, &verify, nullptr, &year, nullptr, nullptr, nullptr, &minute));
+    EXPECT_EQ(enroll, expected);
+    EXPECT_EQ(verify, 0xFE);  // unsigned, as kinds 2-4 give it
+    EXPECT_EQ(year, 2024);
+    EXPECT_EQ(minute, 59);
+  }
 }
 
 TEST_F(Zx30ControlTest, HugeCountsAreRefusedBeforeAnyRead) {
@@ -468,9 +485,14 @@ TEST_F(Zx30ControlTest, OnlineStartProcAndCloseSequence) {
   EXPECT_EQ(online.machine, 5);
   EXPECT_EQ(online.timeoutMs, 50u);
 
+  // Closing ends on-line reporting over the link it closes, even after
+  // SetIPAddress has chosen the other one.
+  ASSERT_TRUE(control->SetIPAddress("127.0.0.1", 5005));
   log.clear();
   control->CloseCommPort();
   ASSERT_EQ(log.size(), 4u);
+  for (const Call& c : log) EXPECT_EQ(c.link, LinkKind::serial);
+  EXPECT_EQ(log[0].timeoutMs, 1000u);
   EXPECT_EQ(log[1].code, 0xAA);
   EXPECT_EQ(log[1].machine, 5);
   EXPECT_EQ(log[3].op, Op::close);

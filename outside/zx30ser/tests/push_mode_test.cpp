@@ -178,14 +178,15 @@ TEST_F(PushLine, AReplyStartedBeforeTheCommandIsNotItsAnswer) {
 // A terminal that never stops sending (noise, another machine's records)
 // cannot hold a read or a send past its time-out.
 TEST_F(PushLine, AChatteringTerminalCannotHoldTheLinePastTheTimeOut) {
+  Bytes chatter;
+  const Bytes piece = cat({Bytes{0x13, 0x00, 0xAA}, pushed(2, 1, 0x44)});
+  for (int i = 0; i < 2000; ++i) chatter.insert(chatter.end(), piece.begin(), piece.end());
   std::atomic<bool> stop{false};
   writer_ = std::thread([&] {
-    const Bytes chatter = cat({Bytes{0x13, 0x00, 0xAA}, pushed(2, 1, 0x44)});
     // Bounded, so that a line that waits for silence fails rather than hangs.
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
     while (!stop && std::chrono::steady_clock::now() < end) {
-      (void)!::write(terminal_, chatter.data(), chatter.size());
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      (void)!::send(terminal_, chatter.data(), chatter.size(), MSG_DONTWAIT);
     }
   });
   const auto within = [](auto call, int limitMs) {
@@ -193,10 +194,10 @@ TEST_F(PushLine, AChatteringTerminalCannotHoldTheLinePastTheTimeOut) {
     call();
     return std::chrono::steady_clock::now() - start < std::chrono::milliseconds(limitMs);
   };
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
   Bytes data(20);
   EXPECT_TRUE(within([&] { EXPECT_FALSE(line_->receive(data, 60)); }, 500));
   EXPECT_TRUE(within([&] { EXPECT_FALSE(line_->receivePushed(1, 60)); }, 500));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_TRUE(within([&] { EXPECT_TRUE(line_->sendCommand({1, 0x80, 0, 0}, 0xFFFF, 0)); }, 500));
   stop = true;
   writer_.join();
