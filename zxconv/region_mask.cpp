@@ -21,16 +21,22 @@ std::size_t startOf(std::span<const Point> p) {
 
 std::uint8_t clampByte(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
 
-// Each vertex moved 14 units away from the vertices' centroid.
-std::vector<Point> widened(const std::vector<Point>& hull) {
-  const auto& t = lookupTables();
+// The centroid of the points the walk stepped to: hull[1] to hull[len],
+// the last of them the start again when the walk came back, or the
+// minutia of its 57th step when it did not.
+Point centroidOf(std::span<const Point> stepped) {
   unsigned sumX = 0, sumY = 0;
-  for (const Point& v : hull) {
+  for (const Point& v : stepped) {
     sumX += v.x;
     sumY += v.y;
   }
-  const auto len = static_cast<unsigned>(hull.size());
-  const Point centroid{static_cast<std::uint8_t>(sumX / len), static_cast<std::uint8_t>(sumY / len)};
+  const auto len = static_cast<unsigned>(stepped.size());
+  return {static_cast<std::uint8_t>(sumX / len), static_cast<std::uint8_t>(sumY / len)};
+}
+
+// Each vertex moved 14 units away from the centroid.
+std::vector<Point> widened(std::span<const Point> hull, Point centroid) {
+  const auto& t = lookupTables();
   std::vector<Point> out;
   out.reserve(hull.size());
   for (const Point& v : hull) {
@@ -41,9 +47,9 @@ std::vector<Point> widened(const std::vector<Point>& hull) {
   return out;
 }
 
-}  // namespace
-
-std::vector<Point> hullOf(std::span<const Point> p) {
+// hull[0] and the point of every step taken, up to the one back at the
+// start or the 57th.
+std::vector<Point> walkOf(std::span<const Point> p) {
   if (p.empty()) return {};
   const auto& t = lookupTables();
   std::vector<std::size_t> walk{startOf(p)};
@@ -63,22 +69,30 @@ std::vector<Point> hullOf(std::span<const Point> p) {
       }
     }
     ref = (ref + turn - 128) & 0xFFu;
+    walk.push_back(chosen);
     if (chosen == walk.front()) break;
-    // A walk that has not come back after its last step keeps the 57
-    // vertices it has walked.
-    if (l < kMaxHullSteps) walk.push_back(chosen);
   }
-  std::vector<Point> hull;
-  for (const std::size_t k : walk) hull.push_back(p[k]);
-  return hull;
+  std::vector<Point> points;
+  for (const std::size_t k : walk) points.push_back(p[k]);
+  return points;
+}
+
+}  // namespace
+
+std::vector<Point> hullOf(std::span<const Point> p) {
+  auto walk = walkOf(p);
+  // The last step either came back to the start or, after 57 steps, is
+  // left off so that the polygon keeps 57 vertices.
+  if (!walk.empty()) walk.pop_back();
+  return walk;
 }
 
 RegionMask regionMask(std::span<const Point> points) {
   RegionMask mask;
   mask.fill(0xFF);
-  const auto hull = hullOf(points);
-  if (hull.empty()) return mask;
-  const auto poly = widened(hull);
+  const auto walk = walkOf(points);
+  if (walk.empty()) return mask;
+  const auto poly = widened(std::span(walk).first(walk.size() - 1), centroidOf(std::span(walk).subspan(1)));
   const auto& t = lookupTables();
 
   // The reference turns with the edges alone, so each edge's reference and

@@ -18,8 +18,10 @@ using RegionMask = std::array<std::uint8_t, kMaskSize>;
 // The hull walked over the points (at most 57 vertices, in walk order),
 // before widening. Empty for no points. A walk that has not come back to
 // its start after 57 steps (58 points round a hull, or equal points the
-// walk swings between) keeps the 57 vertices it has walked, and the
-// centroid is taken over those.
+// walk swings between) keeps the 57 vertices it has walked; the centroid
+// the widening moves away from is still taken over the points of the 57
+// steps (hull[1] to hull[57]), as for a walk that came back (hull[1] to
+// the start again).
 std::vector<Point> hullOf(std::span<const Point> points);
 
 // The mask of the points. Without any point there is no hull: every cell

@@ -105,6 +105,27 @@ TEST(RegionMask, AWalkThatDoesNotReturnKeepsThe57VerticesWalked) {
   expectCells(regionMask(same), [](unsigned gx, unsigned) { return gx >= 104; });
 }
 
+// (100, 150) and two points at (150, 100): the walk steps to the later
+// of the two, then swings between them and never returns. The centroid
+// comes from the 57 steps, all at (150, 100) (not the 57 vertices, which
+// would give (149, 100)): the pair is widened straight up to (150, 87) and
+// (100, 150) away from it to (90, 159). Cells right of (150, 87) below
+// the edge from (90, 159) are inside, those left of it outside.
+TEST(RegionMask, AWalkThatDoesNotReturnTakesItsCentroidFromItsSteps) {
+  const std::vector<Point> points{{100, 150}, {150, 100}, {150, 100}};
+  const auto hull = hullOf(points);
+  ASSERT_EQ(hull.size(), 57u);
+  EXPECT_EQ(hull[0], (Point{100, 150}));
+  const RegionMask mask = regionMask(points);
+  struct Case {
+    unsigned gx, gy;
+    bool inside;
+  };
+  for (const Case c : {Case{152, 88, true}, Case{160, 80, true}, Case{152, 96, true}, Case{144, 88, false},
+                       Case{152, 80, false}})
+    EXPECT_EQ(outside(mask, c.gx, c.gy), !c.inside) << c.gx << "," << c.gy;
+}
+
 TEST(RegionMask, RecordMaskFromTheCountedSlotsAndRefusedAbove58) {
   std::vector<std::uint8_t> rec(400, 0);
   rec[11] = 1;
