@@ -110,10 +110,18 @@ bool carryOut(char order, std::vector<std::shared_ptr<zx::DZX30P>>& controls, co
       return control.OpenCommPort(kDeviceKind) || failed("OpenCommPort");
     case kHammer: {
       const Variant data = packBytes(templateBytes(place.machine));
+      // A short pause between methods, as an application makes, lets the
+      // other process's waiting method take the lock: a released flock goes
+      // to whoever asks next, and without it one process could run all its
+      // rounds before the other is scheduled.
+      const auto pause = [] { ::usleep(3 * 1000); };
       for (int round = 0; round < kHammerRounds; ++round) {
         if (!control.SetEnrollData(m, 100 + round, 0, 0, data, 0)) return failed("SetEnrollData");
+        pause();
         if (!control.InitKeeper(m)) return failed("InitKeeper");
+        pause();
         if (!control.ReadAllGLogData(m)) return failed("ReadAllGLogData");
+        pause();
       }
       return true;
     }
