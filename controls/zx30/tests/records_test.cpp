@@ -339,7 +339,7 @@ TEST_F(Zx30ControlTest, EnrolmentWritesOnKindOneAndRefusedArguments) {
   EXPECT_EQ(error(), kErrInvalidArgument);
   EXPECT_TRUE(log.empty());
   ASSERT_TRUE(control->SetEnrollData(1, 0x1234, 10, 5, Variant(), 7));
-  const auto& b = calls(Op::write).back().data;
+  const auto b = calls(Op::write).back().data;
   EXPECT_EQ(b, (std::vector<std::uint8_t> {1, 0, 1, 0, 0x34, 0x12, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0}));
 }
 
